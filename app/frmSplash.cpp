@@ -1,0 +1,151 @@
+#include "app/frmSplash.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/loaded_windows.h"
+#include "app/qt_text.h"
+#include "app/splash_keys.h"
+#include "app/twips.h"
+#include "app/window_placement.h"
+#include "build_info.h"
+#include "main_window/frmMain.h"
+
+namespace lurrin {
+
+namespace {
+
+constexpr int kShowMilliseconds = 2000;
+
+QLabel* makeLabel(QWidget* frame, const char* name, const QString& text, const QString& family,
+                  qreal points, bool bold) {
+    auto* label = new QLabel(text, frame);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+// An auto-sized label keeps its left and top edges and takes the size of its text.
+void placeAutoSized(QLabel* label, int left, int top) {
+    label->move(twipsToPixels(left), twipsToPixels(top));
+    label->adjustSize();
+}
+
+}  // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName("frmSplash");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The splash closing is not the program ending: the main window follows it.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    LoadedWindows::instance().add(this);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    placeAtTwips(Frame1, 120, 120, 7080, 4050);
+    Frame1->installEventFilter(this);
+    buildFrameContents();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::dismiss);
+    Timer1->start(kShowMilliseconds);
+
+    setFixedSize(twipsToPixels(7380), twipsToPixels(4245));
+    centreOnScreen(this);
+}
+
+void frmSplash::buildFrameContents() {
+    auto* Image1 = new QLabel(Frame1);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    placeAtTwips(Image1, 120, 240, 3330, 900);
+
+    placeAutoSized(makeLabel(Frame1, "lblCompanyProduct", QStringLiteral("Brisvel"),
+                             QStringLiteral("Arial"), 18, true),
+                   3840, 360);
+
+    // Right-aligned and auto-sized: the text grows leftwards from the designed right edge.
+    for (auto [name, text, points, left, top, width] :
+         {std::tuple{"lblPlatform", "Windows 98", 15.75, 5025, 2340, 1830},
+          std::tuple{"lblVersion", "Version 3.0", 12.0, 5580, 2700, 1275}}) {
+        QLabel* label = makeLabel(Frame1, name, QString::fromLatin1(text), QStringLiteral("Arial"),
+                                  points, true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->adjustSize();
+        label->move(twipsToPixels(left + width) - label->width(), twipsToPixels(top));
+    }
+
+    QLabel* Label2 = makeLabel(
+        Frame1, "Label2", QStringLiteral("Another Completely Free Software From The Ostwick Team."),
+        QStringLiteral("Arial"), 9, false);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeAtTwips(Label2, 240, 1680, 4575, 1335);
+
+    QLabel* Label1 = makeLabel(Frame1, "Label1", toQString(kMakerWebAddress),
+                               QStringLiteral("Arial Black"), 9.75, false);
+    placeAtTwips(Label1, 240, 3720, 6735, 255);
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window manager gives a frameless splash no focus of its own accord, and a key press
+    // must reach it.
+    activateWindow();
+    raise();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    const bool deleteKey = event->key() == Qt::Key_Delete;
+    if (producesCharacter(toU16(event->text()), alt, deleteKey)) {
+        dismiss();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+    dismiss();
+    event->accept();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+    // Qt passes a press that a label ignores up to the frame; only the frame's bare area counts.
+    if (watched == Frame1 && (event->type() == QEvent::MouseButtonPress ||
+                              event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint position = mouse->position().toPoint();
+        const bool onBareFrame = Frame1->rect().contains(position) && !Frame1->childAt(position);
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedOnBareFrame_ = onBareFrame && mouse->button() == Qt::LeftButton;
+        } else if (pressedOnBareFrame_ && onBareFrame && mouse->button() == Qt::LeftButton) {
+            dismiss();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSplash::dismiss() {
+    if (dismissed_) return;
+    dismissed_ = true;
+    Timer1->stop();
+    LoadedWindows::instance().remove(this);
+    hide();
+    deleteLater();
+    (new frmMain)->show();
+}
+
+}  // namespace lurrin

@@ -1,0 +1,75 @@
+#include "app/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/qt_text.h"
+#include "build_info.h"
+
+namespace lurrin {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MessageButton button) {
+    switch (button) {
+        case MessageButton::Ok:
+            return QMessageBox::Ok;
+        case MessageButton::Cancel:
+            return QMessageBox::Cancel;
+        case MessageButton::Abort:
+            return QMessageBox::Abort;
+        case MessageButton::Retry:
+            return QMessageBox::Retry;
+        case MessageButton::Ignore:
+            return QMessageBox::Ignore;
+        case MessageButton::Yes:
+            return QMessageBox::Yes;
+        case MessageButton::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int style,
+                             std::u16string_view title) {
+    const MessageBoxStyle decoded = decodeMessageBoxStyle(style);
+
+    QMessageBox box(parent);
+    box.setObjectName("MessageBox");
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(toQString(title.empty() ? kApplicationTitle : title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setIcon(standardIcon(decoded.icon));
+    for (MessageButton button : decoded.buttons) {
+        QPushButton* added = box.addButton(standardButton(button));
+        if (button == decoded.defaultButton) box.setDefaultButton(added);
+    }
+    box.exec();
+
+    for (MessageButton button : decoded.buttons) {
+        if (box.clickedButton() == box.button(standardButton(button))) return button;
+    }
+    // Closed without a button (Esc where no button answers it): the last button is the safe one.
+    return decoded.buttons.back();
+}
+
+}  // namespace lurrin

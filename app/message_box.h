@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/message_box_style.h"
+
+class QWidget;
+
+namespace lurrin {
+
+// The modal message box: a prompt, a button style and a title in, the pressed button out.
+// An empty title shows the application title.
+MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int style,
+                             std::u16string_view title = {});
+
+}  // namespace lurrin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace lurrin {
+
+// A command button whose caption wraps at word boundaries when it is wider than the button,
+// so that long captions fit the narrow buttons of the layout. Its text and access key work
+// as those of any QPushButton.
+class WrappingButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace lurrin

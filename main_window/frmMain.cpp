@@ -1,0 +1,328 @@
+#include "main_window/frmMain.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <limits>
+
+#include "app/loaded_windows.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/twips.h"
+#include "app/window_placement.h"
+#include "app/wrapping_button.h"
+#include "build_info.h"
+#include "main_window/copied_text.h"
+#include "main_window/exit_confirmation.h"
+#include "main_window/input_hints.h"
+#include "main_window/length_limit_validator.h"
+#include "main_window/meta_tags.h"
+#include "main_window/saved_geometry.h"
+#include "main_window/status_panels.h"
+
+namespace lurrin {
+
+namespace {
+
+constexpr int kClientWidthTwips = 10725;
+constexpr int kClientHeightTwips = 8190;
+constexpr int kStatusBarHeightTwips = 270;
+constexpr int kTitleLimit = 69;
+constexpr int kDescriptionLimit = 1000;
+
+QFont fontOf(const QString& family, qreal points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont verdana(qreal points) {
+    return fontOf(QStringLiteral("Verdana"), points, true);
+}
+QFont arial(qreal points) {
+    return fontOf(QStringLiteral("Arial"), points, false);
+}
+
+enum class Background { Transparent, Opaque };
+
+QLabel* makeLabel(QWidget* client, const char* name, const QString& text, const QFont& font,
+                  Background background) {
+    auto* label = new QLabel(text, client);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(font);
+    label->setAutoFillBackground(background == Background::Opaque);
+    return label;
+}
+
+void makeBlue(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(palette);
+}
+
+QLineEdit* makeInputBox(QWidget* client, const char* name, const QString& tooltip, int limit) {
+    auto* box = new QLineEdit(client);
+    box->setObjectName(name);
+    box->setFont(arial(9.75));
+    box->setToolTip(tooltip);
+    box->setMaxLength(limit);
+    // A tall single-line box keeps its text on the top line, as Windows draws it.
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* client, const char* name, const QString& caption,
+                        const QString& tooltip) {
+    auto* button = new WrappingButton(caption, client);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// QSettings tells only that writing failed; trying the same write by hand tells why.
+QString whySettingsCannotBeWritten(const QString& path) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return QStringLiteral("its folder cannot be created");
+    }
+    QSaveFile probe(path);
+    probe.setDirectWriteFallback(false);
+    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
+    if (probe.write("\n", 1) != 1 || !probe.flush()) return probe.errorString();
+    probe.cancelWriting();
+    return QStringLiteral("the file could not be written");
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frmMain");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Brisvel - Completely Free Software - Check Out ") +
+                   toQString(kMakerWebAddress));
+    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
+    LoadedWindows::instance().add(this);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    setCentralWidget(client);
+    buildMenus();
+    buildInputs(client);
+    buildOutputGroup(client);
+    buildButtons(client);
+
+    StatusB = new QStatusBar(this);
+    StatusB->setObjectName("StatusB");
+    StatusB->setSizeGripEnabled(false);
+    StatusB->setFixedHeight(twipsToPixels(kStatusBarHeightTwips));
+    setStatusBar(StatusB);
+    panels_ = new StatusPanels(StatusB);
+
+    buildTabOrder();
+    for (QLineEdit* box : {Text2, Text3, Text4}) box->installEventFilter(this);
+    Text2->setFocus();
+
+    setFixedSize(twipsToPixels(kClientWidthTwips),
+                 menuBar()->sizeHint().height() + twipsToPixels(kClientHeightTwips));
+    centreOnScreen(this);
+}
+
+void frmMain::buildMenus() {
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName("mnuHelp");
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About Lurrin..."));
+    mnuHelpAbout->setObjectName("mnuHelpAbout");
+    mnuInfo = menuBar()->addAction(QStringLiteral("&Info On Meta Tags"));
+    mnuInfo->setObjectName("mnuInfo");
+}
+
+void frmMain::buildInputs(QWidget* client) {
+    // Created lower label first where two overlap, so that the upper one is drawn last.
+    Label3 = makeLabel(client, "Label3",
+                       QStringLiteral("The title tag is what search engines use to refer to your "
+                                      "site,so use a tile that is descriptive and will attract "
+                                      "sufers. The title tag will also appear as a surfer's "
+                                      "bookmark or favorite listing if they bookmark your site. "
+                                      "(Length limit - 69 characters) "),
+                       verdana(9), Background::Transparent);
+    placeAtTwips(Label3, 120, 360, 8175, 855);
+    Label5 = makeLabel(client, "Label5", QStringLiteral("Meta Tag : Title"), verdana(9.75),
+                       Background::Transparent);
+    makeBlue(Label5);
+    placeAtTwips(Label5, 120, 120, 3735, 375);
+    Text3 = makeInputBox(client, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
+    Text3->setValidator(new LengthLimitValidator(Text3));
+    placeAtTwips(Text3, 120, 1320, 5055, 375);
+
+    Label4 = makeLabel(client, "Label4",
+                       QStringLiteral("This is the description that will appear in the search "
+                                      "engines. (Length limit - 1000 characters) "),
+                       verdana(9), Background::Transparent);
+    placeAtTwips(Label4, 120, 2040, 7935, 495);
+    Label6 = makeLabel(client, "Label6", QStringLiteral("Meta Tag : Description"), verdana(9.75),
+                       Background::Transparent);
+    makeBlue(Label6);
+    placeAtTwips(Label6, 120, 1800, 7695, 375);
+    Text4 = makeInputBox(client, "Text4", QStringLiteral("Enter A Description For Your Page"),
+                         kDescriptionLimit);
+    Text4->setValidator(new LengthLimitValidator(Text4));
+    placeAtTwips(Text4, 120, 2520, 7815, 615);
+
+    Label7 = makeLabel(client, "Label7", QStringLiteral("Meta Tag : Keywords"), verdana(9.75),
+                       Background::Opaque);
+    makeBlue(Label7);
+    placeAtTwips(Label7, 120, 3360, 7695, 495);
+    Label8 = makeLabel(client, "Label8",
+                       QStringLiteral("Select keywords that a surfer would enter to find your "
+                                      "site. We recommend that you include common spelling "
+                                      "mistakes  as well as  products and services offered by "
+                                      "your web page. "),
+                       verdana(9.75), Background::Opaque);
+    placeAtTwips(Label8, 120, 3720, 8295, 735);
+    Text2 = makeInputBox(client, "Text2", QStringLiteral("Enter Keywords"),
+                         std::numeric_limits<int>::max());
+    placeAtTwips(Text2, 120, 4560, 7695, 735);
+}
+
+void frmMain::buildOutputGroup(QWidget* client) {
+    Label9 = makeLabel(client, "Label9",
+                       QStringLiteral("Now Cut And Paste The Text Below Into Your HTML Code Or "
+                                      "Click Here ->"),
+                       verdana(9.75), Background::Opaque);
+    placeAtTwips(Label9, 120, 5520, 8055, 375);
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName("Text1");
+    Text1->setFont(arial(12));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);
+    placeAtTwips(Text1, 120, 6000, 10215, 1455);
+
+    Command4 = makeButton(client, "Command4", QStringLiteral("Copy To Clipboard"),
+                          QStringLiteral("Copy The Meta Text To The Clipboard"));
+    placeAtTwips(Command4, 8280, 5400, 975, 615);
+    connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
+
+    for (QWidget* member : {static_cast<QWidget*>(Label9), static_cast<QWidget*>(Text1),
+                            static_cast<QWidget*>(Command4)}) {
+        member->hide();
+    }
+}
+
+void frmMain::buildButtons(QWidget* client) {
+    Command1 = makeButton(client, "Command1", QStringLiteral("&Generate HTML Code"),
+                          QStringLiteral("Generate Meta Text"));
+    placeAtTwips(Command1, 9240, 1440, 975, 615);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+
+    Command2 = makeButton(client, "Command2", QStringLiteral("&Exit"),
+                          QStringLiteral("Exit From Program"));
+    placeAtTwips(Command2, 9240, 2160, 975, 495);
+    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+
+    Command3 = makeButton(client, "Command3", QStringLiteral("&Clear"),
+                          QStringLiteral("Clear All Text From The Boxes"));
+    placeAtTwips(Command3, 9240, 2760, 975, 495);
+    connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
+}
+
+void frmMain::buildTabOrder() {
+    QWidget* order[] = {Text2, Command1, Command2, Command3, Text3, Text4, Text1, Command4};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        std::u16string_view hint = kKeywordsHint;
+        if (watched == Text3) hint = kTitleHint;
+        if (watched == Text4) hint = kDescriptionHint;
+        if (event->type() == QEvent::FocusOut) hint = kNoInputFocused;
+        panels_->panel(1)->setText(toQString(hint));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::Command1_Click() {
+    Text1->setPlainText(toQString(
+        composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), toU16(Text2->text()))));
+    Label9->show();
+    Text1->show();
+    Command4->show();
+}
+
+void frmMain::Command2_Click() {
+    if (showMessageBox(this, kExitPrompt, kExitButtonStyle, kExitTitle) != kExitConfirmed) return;
+    // An orderly quit, so that X11 hands what was copied to the clipboard manager.
+    endingWithoutUnload_ = true;
+    QCoreApplication::quit();
+}
+
+void frmMain::Command3_Click() {
+    for (QLineEdit* box : {Text2, Text3, Text4}) box->clear();
+    Text1->clear();
+    Label9->hide();
+    Text1->hide();
+    Command4->hide();
+}
+
+void frmMain::Command4_Click() {
+    const std::u16string boxText = toU16(Text1->document()->toRawText());
+    QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
+    Text1->selectAll();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!endingWithoutUnload_) Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    LoadedWindows& loaded = LoadedWindows::instance();
+    const int count = loaded.count();
+    for (int position = count - 1; position >= 1; --position) {
+        if (position < loaded.count() && loaded.at(position) != nullptr) {
+            loaded.at(position)->close();
+        }
+    }
+    saveGeometrySettings();
+}
+
+void frmMain::saveGeometrySettings() {
+    const QRect frame = frameGeometry();
+    const std::vector<SettingValue> values =
+        geometryToSave({frame.x(), frame.y(), frame.width(), frame.height()}, isMinimized());
+    if (values.empty()) return;
+
+    QSettings settings(toQString(kApplicationTitle));
+    settings.beginGroup(toQString(kGeometrySection));
+    for (const SettingValue& value : values) {
+        settings.setValue(toQString(value.key), toQString(value.text));
+    }
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        qWarning().noquote() << "lurrin: the window position was not saved to"
+                             << settings.fileName() + ":"
+                             << whySettingsCannotBeWritten(settings.fileName());
+    }
+}
+
+}  // namespace lurrin

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Redraws the LURRIN icon and logo with ImageMagick.
+# Run from anywhere; the pictures are written next to this script.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+icon="$here/lurrin.png"
+logo="$here/logo.jpg"
+
+# Keep the output byte-stable between runs: no timestamps, no comments.
+export SOURCE_DATE_EPOCH=0
+strip=(-strip -define png:exclude-chunks=date,time)
+
+# --- Icon: 32x32, 16-colour palette PNG -------------------------------------
+# Drawn at 8x and scaled down so the strokes get smooth edges, then reduced
+# to a small palette.  A blue tile with a white "< >" tag and an amber dot
+# (the "meta" between the brackets) stays readable at 32 px; the dark rim
+# keeps the tile's edge visible on light and dark panels alike.  No dither:
+# at this size it only adds speckles.
+convert -size 256x256 xc:none \
+    -fill '#123f70' -draw 'roundrectangle 0,0 255,255 48,48' \
+    -fill '#1d5fa6' -draw 'roundrectangle 8,8 247,247 40,40' \
+    -fill none -stroke white -strokewidth 30 \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 98,70 44,128 98,186' \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 158,70 212,128 158,186' \
+    -stroke none -fill '#f5a623' -draw 'circle 128,128 128,106' \
+    -filter box -resize 32x32 \
+    -channel A -threshold 50% +channel \
+    +dither -colors 16 "${strip[@]}" "PNG8:$icon"
+
+# --- Logo: 222x60 baseline JPEG, about 5 KB ----------------------------------
+# A light-to-deep blue band with the name in white and the same tag motif on the
+# left.  Quality 86 lands the file near 5 KB; a thin dark frame keeps the edge
+# crisp on the grey About window.
+convert -size 60x222 gradient:'#2a7fc8-#123d6e' -rotate 90 \
+    -fill none -stroke '#0c2b4f' -strokewidth 1 -draw 'rectangle 0,0 221,59' \
+    -stroke none -fill white -draw 'roundrectangle 10,10 49,49 8,8' \
+    -fill none -stroke '#1d5fa6' -strokewidth 4.5 \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 24,20 16,30 24,40' \
+    -draw 'stroke-linecap round stroke-linejoin round polyline 35,20 43,30 35,40' \
+    -stroke none -fill '#f5a623' -draw 'circle 29.5,30 29.5,26.5' \
+    -font Liberation-Sans-Bold -pointsize 34 -fill white -kerning 2 \
+    -annotate +60+42 'LURRIN' \
+    -font Liberation-Sans -pointsize 9.5 -fill '#cfe3f5' -kerning 0.5 \
+    -annotate +62+53 'meta tag composer' \
+    -interlace none -sampling-factor 2x2 -quality 86 "${strip[@]}" \
+    "JPEG:$logo"
+
+printf '%s: %s, %s bytes\n' \
+    lurrin.png "$(identify -format '%wx%h, %k colours' "$icon")" "$(stat -c %s "$icon")" \
+    logo.jpg "$(identify -format '%wx%h, %[interlace] interlace' "$logo")" "$(stat -c %s "$logo")"
+

@@ -1,0 +1,49 @@
+#include "app/message_box_style.h"
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+namespace lurrin {
+namespace {
+
+using B = MessageButton;
+
+struct StyleCase {
+    const char* name;
+    int style;
+    std::vector<MessageButton> buttons;
+    MessageButton defaultButton;
+    MessageIcon icon;
+};
+
+class MessageBoxStyles : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(MessageBoxStyles, DecodeLikeWindows) {
+    const MessageBoxStyle decoded = decodeMessageBoxStyle(GetParam().style);
+    EXPECT_EQ(decoded.buttons, GetParam().buttons);
+    EXPECT_EQ(decoded.defaultButton, GetParam().defaultButton);
+    EXPECT_EQ(decoded.icon, GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageBoxStyles,
+    testing::Values(
+        StyleCase{"OkAlone", 0, {B::Ok}, B::Ok, MessageIcon::None},
+        StyleCase{"YesNoWithNoAsDefault", 260, {B::Yes, B::No}, B::No, MessageIcon::None},
+        StyleCase{"YesNoCancelQuestion",
+                  3 + 32,
+                  {B::Yes, B::No, B::Cancel},
+                  B::Yes,
+                  MessageIcon::Question},
+        StyleCase{
+            "ThirdDefault", 2 + 512, {B::Abort, B::Retry, B::Ignore}, B::Ignore, MessageIcon::None},
+        StyleCase{"DefaultPastTheButtonsFallsBackToFirst",
+                  5 + 768 + 16,
+                  {B::Retry, B::Cancel},
+                  B::Retry,
+                  MessageIcon::Critical}),
+    CaseName());
+
+}  // namespace
+}  // namespace lurrin

@@ -1,0 +1,39 @@
+#include "widget_test_support.h"
+
+#include <QSettings>
+#include <QTimer>
+
+namespace lurrin::testing_support {
+
+QWidget* visibleWindow(const char* objectName) {
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(objectName) && window->isVisible()) {
+            found = window;
+        }
+    }
+    return found;
+}
+
+void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start(10);
+    open();
+}
+
+TemporarySettings::TemporarySettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+}
+
+QString TemporarySettings::filePath() const {
+    return dir_.path() + QStringLiteral("/LURRIN.conf");
+}
+
+}  // namespace lurrin::testing_support
