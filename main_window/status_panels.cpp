@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/qt_text.h"
@@ -29,7 +30,8 @@ QLabel* makePanel(QStatusBar* bar, const QString& name) {
 
 }  // namespace
 
-StatusPanels::StatusPanels(QStatusBar* bar) : QObject(bar), bar_(bar) {
+StatusPanels::StatusPanels(QStatusBar* bar)
+    : QObject(bar), bar_(bar), minuteTimer_(new QTimer(this)) {
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = makePanel(bar, QStringLiteral("Panel%1").arg(i + 1));
     }
@@ -37,10 +39,10 @@ StatusPanels::StatusPanels(QStatusBar* bar) : QObject(bar), bar_(bar) {
     // Placed by hand: QStatusBar's own layout keeps 5 pixels of a 18-pixel bar for itself.
     bar->installEventFilter(this);
 
-    minuteTimer_.setObjectName("MinuteTimer");
-    minuteTimer_.setSingleShot(true);
-    minuteTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&minuteTimer_, &QTimer::timeout, this, &StatusPanels::showCurrentDateAndTime);
+    minuteTimer_->setObjectName("MinuteTimer");
+    minuteTimer_->setSingleShot(true);
+    minuteTimer_->setTimerType(Qt::PreciseTimer);
+    connect(minuteTimer_, &QTimer::timeout, this, &StatusPanels::showCurrentDateAndTime);
     showCurrentDateAndTime();
 }
 
@@ -51,7 +53,7 @@ void StatusPanels::showCurrentDateAndTime() {
     const std::u16string timeFormat =
         hoursAndMinutesFormat(toU16(locale.timeFormat(QLocale::ShortFormat)));
     panel(3)->setText(locale.toString(now.time(), toQString(timeFormat)));
-    minuteTimer_.start(millisecondsToNextMinute(now.time().msecsSinceStartOfDay()));
+    minuteTimer_->start(millisecondsToNextMinute(now.time().msecsSinceStartOfDay()));
     layOut();
 }
 

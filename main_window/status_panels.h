@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <array>
 
 class QLabel;
+class QTimer;
 class QStatusBar;
 
 namespace lurrin {
@@ -29,7 +29,7 @@ private:
     QStatusBar* bar_;
 
     std::array<QLabel*, 3> panels_{};
-    QTimer minuteTimer_;
+    QTimer* minuteTimer_;
 };
 
 }  // namespace lurrin

@@ -15,6 +15,7 @@ struct StyleCase {
     std::vector<MessageButton> buttons;
     MessageButton defaultButton;
     MessageIcon icon;
+    friend void PrintTo(const StyleCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MessageBoxStyles : public testing::TestWithParam<StyleCase> {};

@@ -13,6 +13,7 @@ struct LineBreakCase {
     const char* name;
     std::u16string boxText;
     std::u16string copied;
+    friend void PrintTo(const LineBreakCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class CopiedText : public testing::TestWithParam<LineBreakCase> {};

@@ -15,6 +15,7 @@ struct SplitCase {
     std::size_t caret;
     std::u16string expectedText;
     std::size_t expectedCaret;
+    friend void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class DropSplitSurrogate : public testing::TestWithParam<SplitCase> {};

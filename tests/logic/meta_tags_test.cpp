@@ -13,6 +13,7 @@ struct EscapeCase {
     const char* name;
     std::u16string input;
     std::u16string expected;
+    friend void PrintTo(const EscapeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EscapeAttribute : public testing::TestWithParam<EscapeCase> {};

@@ -15,6 +15,7 @@ struct KeyCase {
     bool alt;
     bool deleteKey;
     bool producesCharacter;
+    friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SplashKeys : public testing::TestWithParam<KeyCase> {};

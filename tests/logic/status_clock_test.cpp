@@ -11,6 +11,7 @@ struct FormatCase {
     const char* name;
     std::u16string localeFormat;
     std::u16string shown;
+    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class HoursAndMinutes : public testing::TestWithParam<FormatCase> {};

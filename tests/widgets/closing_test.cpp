@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include "app/loaded_windows.h"
+#include "main_window/frmMain.h"
+#include "widget_test_support.h"
+
+namespace lurrin {
+namespace {
+
+using testing_support::answerModal;
+using testing_support::TemporarySettings;
+
+class Closing : public testing::Test {
+protected:
+    void SetUp() override {
+        window = new frmMain;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override { delete window.data(); }
+
+    QPushButton* exitButton() const { return window->findChild<QPushButton*>("Command2"); }
+    void destroyClosedWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList storedKeys() const {
+        QSettings stored(settings.filePath(), QSettings::IniFormat);
+        stored.beginGroup("Settings");
+        return stored.childKeys();
+    }
+
+    TemporarySettings settings;
+    QPointer<frmMain> window;
+};
+
+TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
+    window->move(40, 30);
+    QTest::qWait(20);
+    const QRect frame = window->frameGeometry();
+    window->close();
+    destroyClosedWindows();
+    EXPECT_TRUE(window.isNull());
+
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings.filePath().toStdString();
+    const QString stored = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(stored.startsWith("[Settings]\n")) << stored.toStdString();
+    for (auto [key, pixels] :
+         {std::pair{"MainLeft", frame.x()}, std::pair{"MainTop", frame.y()},
+          std::pair{"MainWidth", frame.width()}, std::pair{"MainHeight", frame.height()}}) {
+        EXPECT_TRUE(stored.contains(QStringLiteral("\n%1=%2\n").arg(key).arg(pixels * 15)))
+            << key << " in " << stored.toStdString();
+    }
+}
+
+TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
+    window->close();
+    destroyClosedWindows();
+    window = new frmMain;
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->move(300, 200);
+    QTest::qWait(20);
+    const int left = window->frameGeometry().x();
+    window->close();
+
+    QSettings stored(settings.filePath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Settings/MainLeft").toString(), QString::number(left * 15));
+    EXPECT_EQ(storedKeys().size(), 4);
+}
+
+TEST_F(Closing, WritesNothingWhenMinimized) {
+    window->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
+    window->close();
+    destroyClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(QFile::exists(settings.filePath()));
+}
+
+TEST_F(Closing, UnloadsTheOtherWindowsNewestFirstBeforeWriting) {
+    QStringList closedOrder;
+    auto openWindow = [&](const QString& name) {
+        auto* other = new QLabel(name);
+        other->setObjectName(name);
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        LoadedWindows::instance().add(other);
+        QObject::connect(other, &QObject::destroyed, [&closedOrder, name] { closedOrder << name; });
+        other->show();
+        return QPointer<QLabel>(other);
+    };
+    QPointer<QLabel> older = openWindow("older");
+    QPointer<QLabel> newer = openWindow("newer");
+    ASSERT_EQ(LoadedWindows::instance().count(), 3);
+
+    window->close();
+    destroyClosedWindows();
+    EXPECT_TRUE(older.isNull());
+    EXPECT_TRUE(newer.isNull());
+    EXPECT_EQ(closedOrder, (QStringList{"newer", "older"}));
+    EXPECT_EQ(LoadedWindows::instance().count(), 0);
+    EXPECT_EQ(storedKeys().size(), 4);
+}
+
+TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
+    // Below a regular file no folder can be made, not even by root.
+    QFile blocker(settings.folder() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName() + "/cfg");
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    window->close();
+    qInstallMessageHandler(previous);
+    destroyClosedWindows();
+
+    EXPECT_TRUE(window.isNull());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
+    EXPECT_TRUE(warnings[0].contains(blocker.fileName() + "/cfg/LURRIN.conf"))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("folder cannot be created")) << warnings[0].toStdString();
+    EXPECT_FALSE(warnings[0].contains('\n'));
+}
+
+TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {
+    QString title, prompt;
+    QStringList buttons;
+    answerModal([&] { QTest::mouseClick(exitButton(), Qt::LeftButton); },
+                [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    title = box->windowTitle();
+                    prompt = box->text();
+                    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+                    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+                    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+                    QTest::keyClick(box, Qt::Key_Return);
+                });
+    EXPECT_EQ(title, "Brisvel");
+    EXPECT_EQ(prompt,
+              "Please Let Me Know Your Comments On The Software\n\nAre You Sure You Want To Quit?");
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(settings.filePath()));
+}
+
+TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
+    QTimer::singleShot(0, [&] {
+        answerModal([&] { QTest::mouseClick(exitButton(), Qt::LeftButton); },
+                    [](QWidget* modal) {
+                        auto* box = qobject_cast<QMessageBox*>(modal);
+                        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                    });
+    });
+    // A safety net: without it a failure here would hang the test instead of failing it.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    destroyClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(QFile::exists(settings.filePath()));
+}
+
+}  // namespace
+}  // namespace lurrin
