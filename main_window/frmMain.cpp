@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <limits>
 
+#include "about/frmAbout.h"
 #include "app/loaded_windows.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
@@ -22,6 +23,7 @@
 #include "app/window_placement.h"
 #include "app/wrapping_button.h"
 #include "build_info.h"
+#include "info_window/Form1.h"
 #include "main_window/copied_text.h"
 #include "main_window/exit_confirmation.h"
 #include "main_window/input_hints.h"
@@ -148,8 +150,10 @@ void frmMain::buildMenus() {
     mnuHelp->setObjectName("mnuHelp");
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About Lurrin..."));
     mnuHelpAbout->setObjectName("mnuHelpAbout");
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     mnuInfo = menuBar()->addAction(QStringLiteral("&Info On Meta Tags"));
     mnuInfo->setObjectName("mnuInfo");
+    connect(mnuInfo, &QAction::triggered, this, &frmMain::mnuInfo_Click);
 }
 
 void frmMain::buildInputs(QWidget* client) {
@@ -287,6 +291,20 @@ void frmMain::Command4_Click() {
     const std::u16string boxText = toU16(Text1->document()->toRawText());
     QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
     Text1->selectAll();
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+// The information window has no owner and one instance; asking again brings it forward.
+void frmMain::mnuInfo_Click() {
+    if (!informationWindow_) informationWindow_ = new Form1;
+    informationWindow_->setWindowState(informationWindow_->windowState() & ~Qt::WindowMinimized);
+    informationWindow_->show();
+    informationWindow_->raise();
+    informationWindow_->activateWindow();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

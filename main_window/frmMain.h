@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -12,6 +13,7 @@ class QStatusBar;
 
 namespace lurrin {
 
+class Form1;
 class StatusPanels;
 
 // The main window: three input boxes, the composed meta tags and the buttons that make,
@@ -36,6 +38,8 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void mnuHelpAbout_Click();
+    void mnuInfo_Click();
     void Form_Unload();
     void saveGeometrySettings();
 
@@ -59,6 +63,7 @@ private:
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpAbout = nullptr;
     QAction* mnuInfo = nullptr;
+    QPointer<Form1> informationWindow_;
 
     // Set once Exit is confirmed: the program then ends without the closing work.
     bool endingWithoutUnload_ = false;

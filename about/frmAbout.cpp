@@ -1,0 +1,141 @@
+#include "about/frmAbout.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "about/about_texts.h"
+#include "app/loaded_windows.h"
+#include "app/qt_text.h"
+#include "app/twips.h"
+#include "app/window_placement.h"
+#include "build_info.h"
+
+namespace lurrin {
+
+namespace {
+
+constexpr int kPictureBorderPixels = 2;
+
+QLabel* makeLabel(QWidget* window, const char* name, const QString& text, bool black) {
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (black) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// One line of the etched separator: a strip of solid colour, `thickness` pixels high.
+void addLine(QWidget* window, int index, const QColor& colour, int leftTwips, int rightTwips,
+             int yTwips, int thickness) {
+    auto* line = new QWidget(window);
+    line->setObjectName("Line1");
+    line->setProperty("index", index);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    const int left = twipsToPixels(leftTwips);
+    line->setGeometry(left, twipsToPixels(yTwips), twipsToPixels(rightTwips) - left + 1, thickness);
+}
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("frmAbout");
+    setWindowTitle(QStringLiteral("About Lurrin"));
+    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
+    setModal(true);
+    setFixedSize(twipsToPixels(5475), twipsToPixels(4515));
+    LoadedWindows::instance().add(this);
+
+    buildPicture();
+    buildTexts();
+    buildSeparator();
+    buildButtons();
+    Form_Load();
+}
+
+void frmAbout::buildPicture() {
+    // Sized to the logo and its sunken border, on light grey.
+    picIcon = new QLabel(this);
+    picIcon->setObjectName("picIcon");
+    picIcon->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    picIcon->setAutoFillBackground(true);
+    QPalette palette = picIcon->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    picIcon->setPalette(palette);
+    const QPixmap logo(QStringLiteral(":/logo.jpg"));
+    picIcon->setPixmap(logo);
+    picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picIcon->setGeometry(twipsToPixels(360), 0, logo.width() + 2 * kPictureBorderPixels,
+                         logo.height() + 2 * kPictureBorderPixels);
+}
+
+void frmAbout::buildTexts() {
+    lblTitle = makeLabel(this, "lblTitle", QString(), true);
+    placeAtTwips(lblTitle, 360, 1080, 3885, 480);
+    lblVersion = makeLabel(this, "lblVersion", QString(), false);
+    placeAtTwips(lblVersion, 360, 1680, 3885, 225);
+
+    lblDescription = makeLabel(this, "lblDescription",
+                               QStringLiteral("Improve your web site on search engines by having "
+                                              "meta tags. This program will do all the hard work "
+                                              "for you."),
+                               true);
+    lblDescription->setWordWrap(true);
+    placeAtTwips(lblDescription, 360, 2040, 3885, 1170);
+
+    lblDisclaimer = makeLabel(this, "lblDisclaimer", toQString(disclaimerText()), true);
+    lblDisclaimer->setWordWrap(true);
+    placeAtTwips(lblDisclaimer, 15, 3465, 3870, 825);
+}
+
+void frmAbout::buildSeparator() {
+    // Dark grey one pixel above white: an etched groove.
+    addLine(this, 1, QColor(128, 128, 128), -15, 5210, 3270, 1);
+    addLine(this, 0, Qt::white, 0, 5210, 3285, 2);
+}
+
+void frmAbout::buildButtons() {
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    placeAtTwips(cmdOK, 4005, 3465, 1260, 345);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName("cmdSysInfo");
+    placeAtTwips(cmdSysInfo, 4020, 3915, 1245, 345);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+
+    setTabOrder(cmdOK, cmdSysInfo);
+    cmdOK->setFocus();
+}
+
+void frmAbout::Form_Load() {
+    lblVersion->setText(toQString(versionText()));
+    lblTitle->setText(toQString(kApplicationTitle));
+}
+
+void frmAbout::cmdOK_Click() {
+    accept();
+}
+
+void frmAbout::cmdSysInfo_Click() {
+    StartSysInfo();
+}
+
+void frmAbout::StartSysInfo() {
+    // Finding and launching System Information comes with the platform services.
+}
+
+}  // namespace lurrin

@@ -1,0 +1,65 @@
+#include "info_window/Form1.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/loaded_windows.h"
+#include "app/qt_text.h"
+#include "app/twips.h"
+#include "app/window_placement.h"
+#include "info_window/information_text.h"
+
+namespace lurrin {
+
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("Form1");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Meta Tags Information"));
+    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
+    resize(twipsToPixels(9405), twipsToPixels(7920));
+    LoadedWindows::instance().add(this);
+
+    // No layout: the controls keep their places when the window is resized.
+    Label1 = new QLabel(QStringLiteral("Let The Search Engines Do Some Of The Hard Work For You."),
+                        this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(9.75);
+    labelFont.setBold(true);
+    Label1->setFont(labelFont);
+    placeAtTwips(Label1, 120, 240, 7455, 375);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);
+    placeAtTwips(Text1, 120, 840, 7455, 6375);
+
+    Command1 = new QPushButton(QStringLiteral("&Exit"), this);
+    Command1->setObjectName("Command1");
+    Command1->setAutoDefault(false);
+    placeAtTwips(Command1, 7920, 960, 1215, 495);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    setTabOrder(Text1, Command1);
+    Text1->setFocus();
+    Form_Load();
+}
+
+void Form1::Form_Load() {
+    QFont font = Text1->font();
+    font.setFamily(QStringLiteral("Arial"));
+    Text1->setFont(font);
+    Text1->setPlainText(toQString(informationText()));
+}
+
+void Form1::Command1_Click() {
+    close();
+}
+
+}  // namespace lurrin

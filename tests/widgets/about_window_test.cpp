@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "case_name.h"
+#include "main_window/frmMain.h"
+#include "widget_test_support.h"
+
+namespace lurrin {
+namespace {
+
+using testing_support::answerModal;
+using testing_support::TemporarySettings;
+
+class AboutWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        main = new frmMain;
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    void TearDown() override { delete main.data(); }
+
+    // Opens the About window from the Help menu; `inside` runs while it is shown, and this
+    // returns once the menu handler has returned.
+    void openAbout(const std::function<void(QDialog*)>& inside) {
+        answerModal([&] { main->findChild<QAction*>("mnuHelpAbout")->trigger(); },
+                    [&](QWidget* modal) {
+                        auto* about = qobject_cast<QDialog*>(modal);
+                        ASSERT_NE(about, nullptr);
+                        ASSERT_EQ(about->objectName(), "frmAbout");
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+                        inside(about);
+                    });
+    }
+    static QString text(QDialog* about, const char* label) {
+        return about->findChild<QLabel*>(label)->text();
+    }
+    static QPushButton* button(QDialog* about, const char* name) {
+        return about->findChild<QPushButton*>(name);
+    }
+    static void expectClosesSoon(QDialog* about) {
+        QPointer<QDialog> watched(about);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull() || !watched->isVisible(); }));
+    }
+
+    TemporarySettings settings;
+    QPointer<frmMain> main;
+};
+
+TEST_F(AboutWindow, ShowsItsTextsFromTheFirstMomentItIsVisible) {
+    // Read the labels at the very show, not after it.
+    struct FirstShow : QObject {
+        QStringList seen;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == "frmAbout") {
+                for (const char* name : {"lblTitle", "lblVersion"}) {
+                    seen << watched->findChild<QLabel*>(name)->text();
+                }
+                seen << static_cast<QWidget*>(watched)->windowTitle();
+            }
+            return false;
+        }
+    } firstShow;
+    qApp->installEventFilter(&firstShow);
+    openAbout([](QDialog* about) { QTest::keyClick(about, Qt::Key_Escape); });
+    qApp->removeEventFilter(&firstShow);
+    EXPECT_EQ(firstShow.seen, (QStringList{"LURRIN", "Version 1.0.0", "About Lurrin"}));
+}
+
+TEST_F(AboutWindow, IsAFixedModalDialogOwnedByAndCentredOnTheMainWindow) {
+    openAbout([&](QDialog* about) {
+        EXPECT_EQ(about->parentWidget(), main.data());
+        EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(about->size(), QSize(365, 301));
+        EXPECT_EQ(about->minimumSize(), about->maximumSize());
+        EXPECT_FALSE(about->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        EXPECT_FALSE(about->windowIcon().isNull());
+        EXPECT_LE((about->geometry().center() - main->geometry().center()).manhattanLength(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), button(about, "cmdOK"));
+        EXPECT_TRUE(button(about, "cmdOK")->isDefault());
+        EXPECT_EQ(text(about, "lblDescription"),
+                  "Improve your web site on search engines by having meta tags. This program "
+                  "will do all the hard work for you.");
+        EXPECT_EQ(text(about, "lblDisclaimer"),
+                  "For Help Check Out www.ostwick.example - Any problems or improvements then "
+                  "email info@ostwick.example");
+        EXPECT_EQ(about->findChild<QLabel*>("picIcon")->geometry(), QRect(24, 0, 226, 64));
+        QTest::mouseClick(button(about, "cmdOK"), Qt::LeftButton);
+        expectClosesSoon(about);
+    });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(AboutWindow, TheMainWindowTakesNoInputWhileItIsOpen) {
+    openAbout([&](QDialog* about) {
+        main->findChild<QLineEdit*>("Text2")->setFocus();
+        QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                          main->findChild<QWidget*>("Command1")->mapTo(main, QPoint(5, 5)));
+        QTest::qWait(150);
+        EXPECT_FALSE(main->findChild<QWidget*>("Text1")->isVisible());
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->findChild<QWidget*>("Text1")->isVisible(); }));
+}
+
+struct CloseCase {
+    const char* name;
+    const char* focus;
+    Qt::Key key;
+    bool closes;
+    friend void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AboutKeys : public AboutWindow, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(AboutKeys, EscAlwaysClosesAndEnterPressesTheFocusedButton) {
+    bool stillOpen = false;
+    int sysInfoClicks = 0;
+    openAbout([&](QDialog* about) {
+        QObject::connect(button(about, "cmdSysInfo"), &QPushButton::clicked,
+                         [&] { ++sysInfoClicks; });
+        button(about, GetParam().focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), GetParam().key);
+        QTest::qWait(150);
+        stillOpen = about->isVisible();
+        if (stillOpen) about->close();
+    });
+    EXPECT_EQ(stillOpen, !GetParam().closes);
+    const bool enterOnSysInfo = GetParam().key == Qt::Key_Return && !GetParam().closes;
+    EXPECT_EQ(sysInfoClicks, enterOnSysInfo ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutKeys,
+    testing::Values(CloseCase{"EscOnOk", "cmdOK", Qt::Key_Escape, true},
+                    CloseCase{"EscOnSysInfo", "cmdSysInfo", Qt::Key_Escape, true},
+                    CloseCase{"EnterOnOk", "cmdOK", Qt::Key_Return, true},
+                    CloseCase{"EnterOnSysInfo", "cmdSysInfo", Qt::Key_Return, false}),
+    CaseName());
+
+TEST_F(AboutWindow, AltSClicksSystemInfoAndTheWindowStaysOpen) {
+    openAbout([&](QDialog* about) {
+        QSignalSpy clicked(button(about, "cmdSysInfo"), &QPushButton::clicked);
+        QTest::keyClick(about->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(clicked.wait(1000));
+        EXPECT_TRUE(about->isVisible());
+        about->close();
+    });
+}
+
+TEST_F(AboutWindow, TheCloseBoxClosesItAndEachOpeningIsAFreshWindow) {
+    QPointer<QDialog> first;
+    openAbout([&](QDialog* about) {
+        first = about;
+        about->findChild<QLabel*>("lblVersion")->setText("changed");
+        about->close();
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    openAbout([&](QDialog* about) {
+        EXPECT_EQ(text(about, "lblVersion"), "Version 1.0.0");
+        about->close();
+    });
+}
+
+}  // namespace
+}  // namespace lurrin
