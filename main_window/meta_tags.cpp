@@ -11,7 +11,6 @@ constexpr std::u16string_view kDescriptionPrefix = u"<meta name=\"description\" 
 constexpr std::u16string_view kKeywordsPrefix = u"<meta name=\"keywords\" content=\"";
 constexpr std::u16string_view kElementEnd = u"\">";
 constexpr std::u16string_view kLineBreak = u"\r\n";
-constexpr std::u16string_view kSpecialCharacters = u"&\"<>";
 
 std::u16string_view entityFor(char16_t c) {
     switch (c) {
@@ -26,16 +25,39 @@ std::u16string_view entityFor(char16_t c) {
     }
 }
 
-// Appends whole runs of ordinary characters at a time; most input has nothing to escape.
+constexpr std::size_t kBlock = 128;
+
+// '"' and '&' differ only in bit 2, '<' and '>' only in bit 1: two tests find all four.
+constexpr bool isSpecial(char16_t c) {
+    return ((c | 0x04) == u'&') | ((c | 0x02) == u'>');
+}
+
+// A fixed-size block with no branch in its loop, so that the compiler can vectorize the test.
+bool blockHasSpecial(const char16_t* block) {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) found |= static_cast<unsigned>(isSpecial(block[i]));
+    return found != 0;
+}
+
+// Most input has nothing to escape: blocks without a special character are only tested, and
+// the text between special characters is appended in whole runs.
 void appendEscaped(std::u16string& out, std::u16string_view text) {
+    const char16_t* const data = text.data();
     std::size_t runStart = 0;
-    for (std::size_t i = text.find_first_of(kSpecialCharacters); i != std::u16string_view::npos;
-         i = text.find_first_of(kSpecialCharacters, i + 1)) {
-        out.append(text.substr(runStart, i - runStart));
-        out.append(entityFor(text[i]));
-        runStart = i + 1;
+    auto escapeWithin = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (!isSpecial(data[i])) continue;
+            out.append(data + runStart, i - runStart);
+            out.append(entityFor(data[i]));
+            runStart = i + 1;
+        }
+    };
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        if (blockHasSpecial(data + at)) escapeWithin(at, at + kBlock);
     }
-    out.append(text.substr(runStart));
+    escapeWithin(at, text.size());
+    out.append(data + runStart, text.size() - runStart);
 }
 
 }  // namespace

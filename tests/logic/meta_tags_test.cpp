@@ -35,6 +35,27 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"OnlySpecials", u"&\"<>", u"&amp;&quot;&lt;&gt;"}),
     CaseName());
 
+TEST(EscapeAttributeInLongText, FindsASpecialCharacterWhereverItStands) {
+    // Long text is tested in blocks; a character at a block's edge must not slip through.
+    for (std::size_t length : {127u, 128u, 129u, 256u, 300u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string text(length, u'a');
+            text[at] = u'>';
+            const std::u16string expected =
+                std::u16string(at, u'a') + u"&gt;" + std::u16string(length - at - 1, u'a');
+            ASSERT_EQ(escapeAttribute(text), expected) << "length " << length << " at " << at;
+        }
+    }
+}
+
+TEST(EscapeAttributeInLongText, LeavesNearMissesAlone) {
+    // Characters a bit or a byte away from the escaped ones.
+    const std::u16string_view nearMisses = u"$*6.4:=?\u0122\u0126\u013c\u013e\u2026";
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text.append(nearMisses);
+    EXPECT_EQ(escapeAttribute(text), text);
+}
+
 TEST(ComposeMetaTags, EmptyInputsGiveThreeEmptyElementsOf103Characters) {
     const std::u16string out = composeMetaTags(u"", u"", u"");
     EXPECT_EQ(out,
