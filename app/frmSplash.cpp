@@ -58,6 +58,8 @@ frmSplash::frmSplash(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the splash stays its full two seconds.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::dismiss);
     Timer1->start(kShowMilliseconds);
 
