@@ -6,6 +6,7 @@
 
 #include "about/about_texts.h"
 #include "app/loaded_windows.h"
+#include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/twips.h"
 #include "app/window_placement.h"
@@ -44,12 +45,21 @@ void addLine(QWidget* window, int index, const QColor& colour, int leftTwips, in
     line->setGeometry(left, twipsToPixels(yTwips), twipsToPixels(rightTwips) - left + 1, thickness);
 }
 
+frmAbout::PlatformFactory& platformFactory()
+{
+    static frmAbout::PlatformFactory factory = &SysInfoPlatform::ofThisSystem;
+    return factory;
+}
+
 }  // namespace
+
+void frmAbout::setPlatformFactory(PlatformFactory factory) { platformFactory() = std::move(factory); }
 
 frmAbout::frmAbout(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+                         Qt::MSWindowsFixedSizeDialogHint),
+      platform_(platformFactory()()) {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("About Lurrin"));
     setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
@@ -135,7 +145,9 @@ void frmAbout::cmdSysInfo_Click() {
 }
 
 void frmAbout::StartSysInfo() {
-    // Finding and launching System Information comes with the platform services.
+    QtMessageBoxService messages(this);
+    lurrin::StartSysInfo({*platform_.registry, *platform_.launcher, *platform_.files, messages,
+                          platform_.programFileName});
 }
 
 }  // namespace lurrin

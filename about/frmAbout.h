@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+#include "about/start_sys_info.h"
 
 class QLabel;
 class QPushButton;
@@ -12,6 +15,10 @@ class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* owner);
+
+    // Where each new About window gets its platform services; tests put fakes here.
+    using PlatformFactory = std::function<SysInfoPlatform()>;
+    static void setPlatformFactory(PlatformFactory factory);
 
 private:
     void buildPicture();
@@ -31,6 +38,7 @@ private:
     QLabel* lblDisclaimer = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdSysInfo = nullptr;
+    SysInfoPlatform platform_;
 };
 
 }  // namespace lurrin

@@ -530,11 +530,95 @@ run_3() {
     pass "Alt+F4 ended the program with status 0"
 }
 
+# --- run 4 ----------------------------------------------------------------------------------
+# System Info... with the build tree's registry file opens the System Information stand-in.
+
+any_window_titled() {
+    timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .
+}
+
+open_about() {
+    local main=$1 about
+    activate "$main"
+    keys alt+h
+    sleep 0.3
+    keys a
+    about=$(poll 5000 window_with_title "About Lurrin") ||
+        fail "Alt+H, A opened no window titled 'About Lurrin'"
+    echo "$about"
+}
+
+run_4() {
+    run_name=run4
+    local config="$work/run4-config" main about sysinfo
+    mkdir -p "$config"
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    about=$(open_about "$main")
+    activate "$about"
+    keys alt+s
+    sysinfo=$(poll 10000 any_window_titled "System Information") ||
+        fail "System Info... opened no window titled 'System Information'"
+    viewable "$about" || fail "the About window closed when System Information started"
+    pass "Alt+S in the About window opened System Information; the About window stays"
+
+    activate "$sysinfo"
+    keys alt+c
+    poll 5000 gone "$sysinfo" || fail "System Information did not close on Alt+C"
+    activate "$about"
+    keys Escape
+    poll 3000 gone "$about" || fail "Esc did not close the About window"
+    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
+        fail "could not send Alt+F4 to the main window"
+    await_exit 10000
+    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+    pass "System Information, the About window and the program closed in turn"
+}
+
+# --- run 5 ----------------------------------------------------------------------------------
+# A copy of the program beside a registry file that points nowhere: the message, then the
+# About window is still there.
+
+run_5() {
+    run_name=run5
+    local config="$work/run5-config" copy="$work/run5-program" main about box
+    mkdir -p "$config" "$copy"
+    cp "$bin" "$copy/lurrin"
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO]' \
+        '"PATH"="/nonexistent/lurrin-test/msinfo32"' '' \
+        '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools Location]' \
+        '"MSINFO"="/nonexistent/lurrin-test"' >"$copy/machine.reg"
+    local original_bin=$bin
+    bin="$copy/lurrin"
+    start_program "$config"
+    bin=$original_bin
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    about=$(open_about "$main")
+    activate "$about"
+    keys alt+s
+    box=$(poll 5000 window_with_title "LURRIN") ||
+        fail "System Info... with nothing to launch showed no box titled 'LURRIN'"
+    pass "System Info... with a registry that points nowhere shows the message box"
+    activate "$box"
+    keys Return
+    poll 3000 gone "$box" || fail "OK did not close the message box"
+    viewable "$about" || fail "the About window closed with the message box"
+    pass "after OK the About window is still open"
+    activate "$about"
+    keys Escape
+    poll 3000 gone "$about" || fail "Esc did not close the About window"
+    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
+        fail "could not send Alt+F4 to the main window"
+    await_exit 10000
+    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
-for run in run_1 run_2 run_3; do
+for run in run_1 run_2 run_3 run_4 run_5; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
     (

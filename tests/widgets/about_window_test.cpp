@@ -4,11 +4,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "about/frmAbout.h"
 #include "case_name.h"
+#include "logic/fake_registry.h"
+#include "logic/fake_services.h"
 #include "main_window/frmMain.h"
 #include "widget_test_support.h"
 
@@ -16,16 +20,68 @@ namespace lurrin {
 namespace {
 
 using testing_support::answerModal;
+using testing_support::FakeFiles;
+using testing_support::FakeLauncher;
+using testing_support::FakeRegistry;
+using testing_support::stringValue;
 using testing_support::TemporarySettings;
+
+// Each About window owns its services; these hand the calls on to fakes the test keeps.
+struct ForwardingRegistry : platform::Registry {
+    explicit ForwardingRegistry(FakeRegistry& to) : target(to) {}
+    platform::Status RegOpenKeyExA(platform::KeyHandle key, const char* subKey, std::uint32_t o,
+                                   std::uint32_t mask, platform::KeyHandle* result) override
+    {
+        return target.RegOpenKeyExA(key, subKey, o, mask, result);
+    }
+    platform::Status RegQueryValueExA(platform::KeyHandle key, const char* name, std::uint32_t* r,
+                                      std::uint32_t* type, std::uint8_t* data,
+                                      std::uint32_t* size) override
+    {
+        return target.RegQueryValueExA(key, name, r, type, data, size);
+    }
+    platform::Status RegCloseKey(platform::KeyHandle key) override
+    {
+        return target.RegCloseKey(key);
+    }
+    FakeRegistry& target;
+};
+
+struct ForwardingLauncher : platform::ProcessLauncher {
+    explicit ForwardingLauncher(FakeLauncher& to) : target(to) {}
+    void launch(std::u16string_view commandLine) override { target.launch(commandLine); }
+    FakeLauncher& target;
+};
+
+struct ForwardingFiles : platform::FileFinder {
+    explicit ForwardingFiles(FakeFiles& to) : target(to) {}
+    std::u16string findNormalFile(std::u16string_view path) override
+    {
+        return target.findNormalFile(path);
+    }
+    FakeFiles& target;
+};
 
 class AboutWindow : public testing::Test {
 protected:
     void SetUp() override {
+        registry.keys["SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"]["PATH"] =
+            stringValue("/opt/sysinfo");
+        launcher.runnable = {u"/opt/sysinfo"};
+        frmAbout::setPlatformFactory([this] {
+            return SysInfoPlatform{std::make_unique<ForwardingRegistry>(registry),
+                                   std::make_unique<ForwardingLauncher>(launcher),
+                                   std::make_unique<ForwardingFiles>(files), u"/msinfo32"};
+        });
         main = new frmMain;
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
-    void TearDown() override { delete main.data(); }
+    void TearDown() override
+    {
+        delete main.data();
+        frmAbout::setPlatformFactory(&SysInfoPlatform::ofThisSystem);
+    }
 
     // Opens the About window from the Help menu; `inside` runs while it is shown, and this
     // returns once the menu handler has returned.
@@ -51,6 +107,9 @@ protected:
     }
 
     TemporarySettings settings;
+    FakeRegistry registry;
+    FakeLauncher launcher;
+    FakeFiles files;
     QPointer<frmMain> main;
 };
 
@@ -172,6 +231,40 @@ TEST_F(AboutWindow, TheCloseBoxClosesItAndEachOpeningIsAFreshWindow) {
         EXPECT_EQ(text(about, "lblVersion"), "Version 1.0.0");
         about->close();
     });
+}
+
+TEST_F(AboutWindow, SystemInfoLaunchesWhatTheRegistryNamesAndStaysOpen)
+{
+    openAbout([&](QDialog* about) {
+        QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton);
+        EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), about);
+        about->close();
+    });
+}
+
+TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStays)
+{
+    registry.keys.clear();
+    QStringList seen;
+    openAbout([&](QDialog* about) {
+        for (int click = 0; click < 2; ++click) {
+            answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
+                        [&](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            ASSERT_NE(box, nullptr);
+                            seen << box->windowTitle() + "|" + box->text();
+                            EXPECT_EQ(box->buttons().size(), 1);
+                            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+                            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                        });
+            EXPECT_TRUE(about->isVisible());
+        }
+        about->close();
+    });
+    EXPECT_EQ(seen, QStringList(2, "LURRIN|System Information Is Unavailable At This Time"));
+    EXPECT_TRUE(launcher.launched.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "widget_test_support.h"
 
+#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
@@ -16,9 +17,12 @@ QWidget* visibleWindow(const char* objectName) {
 }
 
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
+    // The box that `open` shows, not one that was already up (a box opened from a box).
+    const QPointer<QWidget> alreadyUp = QApplication::activeModalWidget();
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, alreadyUp] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != alreadyUp && modal->isVisible()) {
             poll->stop();
             poll->deleteLater();
             answer(modal);

@@ -1,0 +1,21 @@
+target_sources(lurrin_platform PRIVATE
+    linux/command_line_split.cpp
+    linux/file_finder_posix.cpp
+    linux/process_launcher_posix.cpp
+    linux/reg_file_parser.cpp
+    linux/reg_file_registry.cpp
+    linux/services_linux.cpp
+    linux/text_encoding_utf8.cpp
+)
+
+# The machine-wide registry stand-in. The build tree gets its own copy beside the program,
+# pointing at the build tree's System Information.
+include(GNUInstallDirs)
+set(LURRIN_MACHINE_REGISTRY "${CMAKE_INSTALL_FULL_SYSCONFDIR}/lurrin/machine.reg"
+    CACHE STRING "The registry file an installed LURRIN reads")
+target_compile_definitions(lurrin_platform PRIVATE
+    LURRIN_MACHINE_REGISTRY="${LURRIN_MACHINE_REGISTRY}")
+# The build tree lays System Information out as an installation does, in libexec/lurrin.
+set(LURRIN_MSINFO_FOLDER "${PROJECT_BINARY_DIR}/libexec/lurrin")
+set(LURRIN_MSINFO_PROGRAM "${LURRIN_MSINFO_FOLDER}/msinfo32")
+configure_file(linux/machine.reg.in ${PROJECT_BINARY_DIR}/machine.reg @ONLY)

@@ -1,0 +1,23 @@
+#include "platform/services.h"
+
+#include "platform/windows/windows_services.h"
+
+namespace lurrin::platform {
+
+std::unique_ptr<Registry> makeMachineRegistry() {
+    return std::make_unique<AdvapiRegistry>();
+}
+
+std::unique_ptr<ProcessLauncher> makeProcessLauncher() {
+    return std::make_unique<CreateProcessLauncher>();
+}
+
+std::unique_ptr<FileFinder> makeFileFinder() {
+    return std::make_unique<FindFirstFileFinder>();
+}
+
+std::u16string_view systemInformationFileName() {
+    return u"\\MSINFO32.EXE";
+}
+
+}  // namespace lurrin::platform

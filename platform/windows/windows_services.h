@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_finder.h"
+#include "platform/process_launcher.h"
+#include "platform/registry.h"
+
+// The Windows implementations, declared without <windows.h> so that only their own sources
+// pull in its macros.
+namespace lurrin::platform {
+
+// advapi32's registry functions, with any root key; the handles are Windows' own HKEYs.
+class AdvapiRegistry final : public Registry {
+public:
+    Status RegOpenKeyExA(KeyHandle key, const char* subKey, std::uint32_t options,
+                         std::uint32_t samDesired, KeyHandle* result) override;
+    Status RegQueryValueExA(KeyHandle key, const char* valueName, std::uint32_t* reserved,
+                            std::uint32_t* type, std::uint8_t* data,
+                            std::uint32_t* dataSize) override;
+    Status RegCloseKey(KeyHandle key) override;
+};
+
+class CreateProcessLauncher final : public ProcessLauncher {
+public:
+    void launch(std::u16string_view commandLine) override;
+};
+
+class FindFirstFileFinder final : public FileFinder {
+public:
+    std::u16string findNormalFile(std::u16string_view path) override;
+};
+
+}  // namespace lurrin::platform

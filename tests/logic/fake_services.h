@@ -1,0 +1,51 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/message_box_service.h"
+#include "platform/file_finder.h"
+#include "platform/process_launcher.h"
+
+namespace lurrin::testing_support {
+
+// Records what it was asked to start; starts only what it was told is runnable.
+class FakeLauncher : public platform::ProcessLauncher {
+public:
+    std::set<std::u16string> runnable;
+    std::vector<std::u16string> launched;
+    void launch(std::u16string_view commandLine) override
+    {
+        launched.emplace_back(commandLine);
+        if (!runnable.count(std::u16string(commandLine))) throw platform::LaunchError("cannot start");
+    }
+};
+
+class FakeFiles : public platform::FileFinder {
+public:
+    std::set<std::u16string> normalFiles;
+    std::vector<std::u16string> lookedUp;
+    std::u16string findNormalFile(std::u16string_view path) override
+    {
+        lookedUp.emplace_back(path);
+        return normalFiles.count(std::u16string(path)) ? u"MSINFO32.EXE" : u"";
+    }
+};
+
+class FakeMessages : public MessageBoxService {
+public:
+    struct Shown {
+        std::u16string prompt;
+        int style;
+        std::u16string title;
+    };
+    std::vector<Shown> shown;
+    MessageButton show(std::u16string_view prompt, int style, std::u16string_view title) override
+    {
+        shown.push_back({std::u16string(prompt), style, std::u16string(title)});
+        return MessageButton::Ok;
+    }
+};
+
+}  // namespace lurrin::testing_support

@@ -1,0 +1,121 @@
+#include "about/get_key_value.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "case_name.h"
+#include "fake_registry.h"
+#include "platform/text_encoding.h"
+
+namespace lurrin {
+namespace {
+
+using namespace platform;
+using testing_support::FakeRegistry;
+using testing_support::StoredValue;
+using testing_support::stringValue;
+
+const std::string kKey = "SOFTWARE\\Test";
+
+struct ReadCase {
+    const char* name;
+    std::optional<StoredValue> stored;  // none: the value is missing
+    bool result;
+    std::u16string keyVal;
+    friend void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class GetKeyValueReads : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(GetKeyValueReads, GivesTheValueAsText)
+{
+    FakeRegistry registry;
+    registry.keys[kKey];
+    if (GetParam().stored) registry.keys[kKey]["V"] = *GetParam().stored;
+    std::u16string KeyVal = u"left by the caller";
+    EXPECT_EQ(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal),
+              GetParam().result);
+    EXPECT_EQ(KeyVal, GetParam().keyVal);
+    EXPECT_EQ(registry.openKeys(), 0u);
+}
+
+std::string bytes(std::size_t count, char fill) { return std::string(count, fill); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GetKeyValueReads,
+    testing::Values(
+        ReadCase{"StringWithItsNul", stringValue(std::string("C:\\x.exe\0", 9)), true,
+                 u"C:\\x.exe"},
+        ReadCase{"StringWithoutANul", stringValue("C:\\x.exe"), true, u"C:\\x.exe"},
+        ReadCase{"EmptyString", stringValue(std::string(1, '\0')), true, u""},
+        ReadCase{"ZeroBytes", StoredValue{kRegSz, {}}, true, u""},
+        ReadCase{"OnlyOneNulDropped", stringValue(std::string("a\0\0", 3)), true,
+                 std::u16string(u"a\0", 2)},
+        ReadCase{"Exactly1024Bytes", stringValue(bytes(1023, 'p') + '\0'), true,
+                 std::u16string(1023, u'p')},
+        ReadCase{"1025BytesAreTooLong", stringValue(bytes(1024, 'p') + '\0'), false, u""},
+        ReadCase{"NonAsciiPath", stringValue("/opt/caf\xC3\xA9/\xE2\x82\xAC\0"), true,
+                 u"/opt/caf\u00e9/\u20ac"},
+        ReadCase{"DoubleWordInDecimal", StoredValue{kRegDword, {0x04, 0x03, 0x02, 0x01}}, true,
+                 u"16909060"},
+        ReadCase{"LargestDoubleWord", StoredValue{kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}}, true,
+                 u"4294967295"},
+        ReadCase{"ShortDoubleWord", StoredValue{kRegDword, {0x10}}, false, u""},
+        ReadCase{"MultiStringRefused", stringValue(std::string("a\0b\0\0", 5), kRegMultiSz),
+                 false, u""},
+        ReadCase{"BinaryRefused", StoredValue{kRegBinary, {1, 2, 3}}, false, u""},
+        ReadCase{"MissingValue", std::nullopt, false, u""}),
+    CaseName());
+
+class GetKeyValueCalls : public testing::Test {
+protected:
+    FakeRegistry registry;
+    std::u16string KeyVal = u"previous";
+};
+
+TEST_F(GetKeyValueCalls, OpensForReadingQueriesIntoA1024ByteBufferAndCloses)
+{
+    registry.keys[kKey]["V"] = stringValue("x");
+    EXPECT_TRUE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal));
+    EXPECT_THAT(registry.calls,
+                testing::ElementsAre("open SOFTWARE\\Test", "query V 1024", "close 1"));
+    EXPECT_THAT(registry.masks, testing::ElementsAre(kKeyRead));
+}
+
+TEST_F(GetKeyValueCalls, AMissingKeyEmptiesKeyValAndStillCloses)
+{
+    EXPECT_FALSE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\None", u"V", KeyVal));
+    EXPECT_EQ(KeyVal, u"");
+    EXPECT_THAT(registry.calls, testing::ElementsAre("open SOFTWARE\\None", "close 0"));
+}
+
+TEST_F(GetKeyValueCalls, ARefusedOpenFailsLikeAMissingKey)
+{
+    registry.keys[kKey]["V"] = stringValue("x");
+    registry.openResult = kErrorAccessDenied;
+    EXPECT_FALSE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal));
+    EXPECT_EQ(KeyVal, u"");
+    EXPECT_THAT(registry.calls, testing::ElementsAre("open SOFTWARE\\Test", "close 0"));
+}
+
+TEST_F(GetKeyValueCalls, AnExpandableStringIsExpanded)
+{
+    // PATH is set on every system the tests run on.
+    const char* path = std::getenv("PATH");
+    ASSERT_NE(path, nullptr);
+    registry.keys[kKey]["V"] = stringValue(std::string("%PATH%;x\0", 9), kRegExpandSz);
+    EXPECT_TRUE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal));
+    EXPECT_EQ(KeyVal, fromAnsiCodePage(path) + u";x");
+}
+
+TEST_F(GetKeyValueCalls, NamesReachTheRegistryInTheAnsiCodePage)
+{
+    registry.keys["SOFTWARE\\Caf\xC3\xA9"]["N\xC3\xBC"] = stringValue("ok");
+    EXPECT_TRUE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Caf\u00e9", u"N\u00fc", KeyVal));
+    EXPECT_EQ(KeyVal, u"ok");
+}
+
+}  // namespace
+}  // namespace lurrin

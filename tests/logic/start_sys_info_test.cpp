@@ -1,0 +1,129 @@
+#include "about/start_sys_info.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+
+#include "case_name.h"
+#include "fake_registry.h"
+#include "fake_services.h"
+
+namespace lurrin {
+namespace {
+
+using namespace platform;
+using testing::ElementsAre;
+using testing_support::FakeFiles;
+using testing_support::FakeLauncher;
+using testing_support::FakeMessages;
+using testing_support::FakeRegistry;
+using testing_support::StoredValue;
+using testing_support::stringValue;
+
+const std::string kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const std::string kFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+
+struct BranchCase {
+    const char* name;
+    std::optional<StoredValue> path;    // the first value, "PATH"
+    std::optional<StoredValue> folder;  // the second value, "MSINFO"
+    std::vector<std::u16string> runnable;
+    std::vector<std::u16string> normalFiles;
+    std::vector<std::string> reads;  // the value names queried, in order
+    std::vector<std::u16string> launched;
+    std::vector<std::u16string> lookedUp;
+    bool message;
+    friend void PrintTo(const BranchCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class StartSysInfoBranches : public testing::TestWithParam<BranchCase> {};
+
+TEST_P(StartSysInfoBranches, LaunchOrSayItIsUnavailable)
+{
+    const BranchCase& row = GetParam();
+    FakeRegistry registry;
+    if (row.path) registry.keys[kPathKey]["PATH"] = *row.path;
+    if (row.folder) registry.keys[kFolderKey]["MSINFO"] = *row.folder;
+    FakeLauncher launcher;
+    launcher.runnable = {row.runnable.begin(), row.runnable.end()};
+    FakeFiles files;
+    files.normalFiles = {row.normalFiles.begin(), row.normalFiles.end()};
+    FakeMessages messages;
+
+    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+
+    std::vector<std::string> reads;
+    for (const std::string& call : registry.calls) {
+        if (call.rfind("query ", 0) == 0) reads.push_back(call.substr(6, call.find(' ', 6) - 6));
+    }
+    EXPECT_EQ(reads, row.reads);
+    EXPECT_EQ(launcher.launched, row.launched);
+    EXPECT_EQ(files.lookedUp, row.lookedUp);
+    ASSERT_EQ(messages.shown.size(), row.message ? 1u : 0u);
+    if (row.message) {
+        EXPECT_EQ(messages.shown[0].prompt, u"System Information Is Unavailable At This Time");
+        EXPECT_EQ(messages.shown[0].style, 0);
+        EXPECT_EQ(messages.shown[0].title, u"");
+    }
+    EXPECT_EQ(registry.openKeys(), 0u);
+}
+
+const std::u16string kInstalled = u"C:\\Program Files\\Common Files\\msinfo32.exe /x";
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, StartSysInfoBranches,
+    testing::Values(
+        BranchCase{"FirstValueLaunchedWhole", stringValue("C:\\Program Files\\Common "
+                                                          "Files\\msinfo32.exe /x"),
+                   stringValue("C:\\Tools"), {kInstalled}, {}, {"PATH"}, {kInstalled}, {}, false},
+        BranchCase{"EmptyFirstValueFailsWithoutTheSecond", stringValue(""),
+                   stringValue("C:\\Tools"), {}, {u"C:\\Tools\\MSINFO32.EXE"}, {"PATH"}, {u""},
+                   {}, true},
+        BranchCase{"FirstValueNamesNoProgram", stringValue("C:\\gone.exe"),
+                   stringValue("C:\\Tools"), {}, {}, {"PATH"}, {u"C:\\gone.exe"}, {}, true},
+        BranchCase{"FirstValueOfAnotherTypeFallsBackToTheFolder",
+                   stringValue("C:\\x.exe", kRegMultiSz), stringValue("C:\\Tools"),
+                   {u"\"C:\\Tools\\MSINFO32.EXE\""}, {u"C:\\Tools\\MSINFO32.EXE"},
+                   {"PATH", "MSINFO"}, {u"\"C:\\Tools\\MSINFO32.EXE\""},
+                   {u"C:\\Tools\\MSINFO32.EXE"}, false},
+        BranchCase{"NoFirstKeyLaunchesFromTheFolder", std::nullopt,
+                   stringValue("C:\\Program Files\\Tools"),
+                   {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
+                   {u"C:\\Program Files\\Tools\\MSINFO32.EXE"}, {"MSINFO"},
+                   {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
+                   {u"C:\\Program Files\\Tools\\MSINFO32.EXE"}, false},
+        BranchCase{"FolderWithoutTheProgram", std::nullopt, stringValue("C:\\Tools"), {}, {},
+                   {"MSINFO"}, {}, {u"C:\\Tools\\MSINFO32.EXE"}, true},
+        BranchCase{"FolderValueOfAnotherTypeIsNotTheRootFolder", std::nullopt,
+                   StoredValue{kRegBinary, {1}}, {u"\"\\MSINFO32.EXE\""}, {u"\\MSINFO32.EXE"},
+                   {"MSINFO"}, {}, {}, true},
+        BranchCase{"EmptyFolderIsNotTheRootFolder", std::nullopt, stringValue(""),
+                   {u"\"\\MSINFO32.EXE\""}, {u"\\MSINFO32.EXE"}, {"MSINFO"}, {}, {}, true},
+        BranchCase{"FoundButNotRunnable", std::nullopt, stringValue("C:\\Tools"), {},
+                   {u"C:\\Tools\\MSINFO32.EXE"}, {"MSINFO"}, {u"\"C:\\Tools\\MSINFO32.EXE\""},
+                   {u"C:\\Tools\\MSINFO32.EXE"}, true},
+        BranchCase{"ZeroByteFolderValue", std::nullopt, StoredValue{kRegSz, {}}, {}, {},
+                   {"MSINFO"}, {}, {}, true},
+        BranchCase{"BothKeysMissing", std::nullopt, std::nullopt, {}, {}, {}, {}, {}, true}),
+    CaseName());
+
+TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled)
+{
+    FakeRegistry registry;
+    registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
+    registry.openResult = kErrorAccessDenied;
+    FakeLauncher launcher;
+    launcher.runnable = {u"C:\\msinfo32.exe"};
+    FakeFiles files;
+    FakeMessages messages;
+    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+    EXPECT_TRUE(launcher.launched.empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    // Nothing survives the call: asked again, it answers again.
+    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+    EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lurrin

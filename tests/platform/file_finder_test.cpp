@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "case_name.h"
+#include "platform/linux/file_finder_posix.h"
+#include "platform/text_encoding.h"
+
+namespace lurrin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FindCase {
+    const char* name;
+    const char* path;  // below the test's folder
+    std::u16string found;
+    friend void PrintTo(const FindCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class FindNormalFile : public testing::TestWithParam<FindCase> {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("lurrin-find-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(folder / "sub");
+        fs::create_directories(folder / "sp ace");
+        std::ofstream(folder / "msinfo32") << "x";
+        std::ofstream(folder / ".hidden") << "x";
+        std::ofstream(folder / "sp ace" / "caf\xC3\xA9") << "x";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_P(FindNormalFile, FindsOnlyANormalFile) {
+    const std::string path =
+        std::string(GetParam().path).empty() ? std::string() : (folder / GetParam().path).string();
+    EXPECT_EQ(PosixFileFinder().findNormalFile(fromAnsiCodePage(path)), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindNormalFile,
+    testing::Values(FindCase{"NormalFile", "msinfo32", u"msinfo32"}, FindCase{"Folder", "sub", u""},
+                    FindCase{"DotFile", ".hidden", u""}, FindCase{"Missing", "nothing", u""},
+                    FindCase{"MissingFolder", "none/msinfo32", u""},
+                    FindCase{"NonAsciiNameInAFolderWithASpace", "sp ace/caf\xC3\xA9", u"caf\u00e9"},
+                    FindCase{"EmptyPath", "", u""}),
+    CaseName());
+
+}  // namespace
+}  // namespace lurrin::platform

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "case_name.h"
+#include "platform/linux/command_line_split.h"
+#include "platform/linux/process_launcher_posix.h"
+
+namespace lurrin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SplitCase {
+    const char* name;
+    std::u16string commandLine;
+    std::vector<std::u16string> tokens;
+    friend void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SplitCommandLine : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLine, FollowsTheWindowsRules) {
+    EXPECT_EQ(splitWindowsCommandLine(GetParam().commandLine), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCommandLine,
+    testing::Values(
+        SplitCase{"Empty", u"", {}}, SplitCase{"BlanksOnly", u"  \t ", {}},
+        SplitCase{"ProgramAlone", u"/usr/bin/app", {u"/usr/bin/app"}},
+        SplitCase{
+            "QuotedProgramWithSpaces", u"\"/opt/My Tools/app\" -x", {u"/opt/My Tools/app", u"-x"}},
+        SplitCase{"BackslashesInTheProgramAreLiteral",
+                  u"C:\\Tools\\app.exe a",
+                  {u"C:\\Tools\\app.exe", u"a"}},
+        SplitCase{"QuotedArgument", u"app \"two words\" three", {u"app", u"two words", u"three"}},
+        SplitCase{"EscapedQuote", u"app a\\\"b", {u"app", u"a\"b"}},
+        SplitCase{"EvenBackslashesBeforeAQuote", u"app \"a\\\\\" b", {u"app", u"a\\", u"b"}},
+        SplitCase{"DoubledQuoteInsideQuotes", u"app \"a\"\"b\"", {u"app", u"a\"b"}},
+        SplitCase{"ShellCharactersArePlain",
+                  u"app ;ls |cat $(id) `id` &&",
+                  {u"app", u";ls", u"|cat", u"$(id)", u"`id`", u"&&"}},
+        SplitCase{"EmptyQuotedArgument", u"app \"\" x", {u"app", u"", u"x"}}),
+    CaseName());
+
+class PosixLaunch : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("lurrin-launch-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The launch does not wait, so the recording appears a moment later.
+    static std::string waitForFile(const fs::path& file) {
+        for (int i = 0; i < 500 && !fs::exists(file); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(file);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    static std::u16string u16(const std::string& s) { return {s.begin(), s.end()}; }
+
+    fs::path folder;
+    PosixProcessLauncher launcher;
+};
+
+TEST_F(PosixLaunch, PassesShellCharactersAsPlainArgumentsWithoutAShell) {
+    const fs::path out = folder / "arguments";
+    const std::string script = std::string(LURRIN_TEST_FIXTURES) + "/record_arguments.sh";
+    launcher.launch(u16("\"" + script + "\" \"" + out.string() + "\" a;b \"$(touch " +
+                        (folder / "pwned").string() + ")\" | `id` \"two words\""));
+    EXPECT_EQ(waitForFile(out),
+              "a;b\n$(touch " + (folder / "pwned").string() + ")\n|\n`id`\ntwo words\n");
+    EXPECT_FALSE(fs::exists(folder / "pwned"));
+}
+
+TEST_F(PosixLaunch, FindsAProgramOnThePath) {
+    const fs::path marker = folder / "touched";
+    EXPECT_NO_THROW(launcher.launch(u16("touch \"" + marker.string() + "\"")));
+    waitForFile(marker);
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+struct FailureCase {
+    const char* name;
+    std::string commandLine;  // {} stands for the test's temporary folder
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PosixLaunchFailure : public PosixLaunch, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PosixLaunchFailure, RaisesTheError) {
+    std::ofstream(folder / "not-executable") << "#!/bin/sh\n";
+    fs::permissions(folder / "not-executable", fs::perms::owner_read | fs::perms::owner_write);
+    std::string commandLine = GetParam().commandLine;
+    if (const auto at = commandLine.find("{}"); at != std::string::npos) {
+        commandLine.replace(at, 2, folder.string());
+    }
+    EXPECT_THROW(launcher.launch(u16(commandLine)), LaunchError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosixLaunchFailure,
+    testing::Values(FailureCase{"EmptyText", ""}, FailureCase{"OnlyBlanks", "   "},
+                    FailureCase{"EmptyQuotedProgram", "\"\" x"},
+                    FailureCase{"MissingProgram", "{}/missing"},
+                    FailureCase{"MissingOnThePath", "lurrin-no-such-program-anywhere"},
+                    FailureCase{"MissingFolder", "{}/no-folder/msinfo32"},
+                    FailureCase{"AFolder", "{}"},
+                    // Root may run what it may not read, but not what no one may run.
+                    FailureCase{"NotExecutable", "{}/not-executable"}),
+    CaseName());
+
+}  // namespace
+}  // namespace lurrin::platform
