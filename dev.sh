@@ -52,8 +52,9 @@ case "${1:-}" in
     test)
         install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
         configure_and_build build/test
-        ctest --test-dir build/test --output-on-failure -j "$(nproc)"
         cross_build_windows
+        # Last, so that the run ends with the test summary.
+        ctest --test-dir build/test --output-on-failure -j "$(nproc)"
         ;;
     *)
         echo "usage: $0 run|test" >&2
