@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs LURRIN on Debian 12.
 #   ./dev.sh run    build the program and start it
-#   ./dev.sh test   build everything and run all tests, then cross-build the Windows parts
+#   ./dev.sh test   build everything and run all tests, the Windows parts included
 # Installs the Debian packages it needs when they are missing (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -9,8 +9,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 build_packages=(build-essential cmake ninja-build qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth openbox xdotool xclip parcellite x11-utils)
-# The posix thread model: GoogleTest needs std::mutex, which the win32 one lacks.
-windows_packages=(g++-mingw-w64-x86-64-posix googletest)
+# Each further step of the test command is a file of its own in scripts/test_steps/: it adds
+# its packages to test_packages and its function to test_steps.
+test_steps=()
 
 install_missing() {
     local missing=() package
@@ -34,14 +35,10 @@ configure_and_build() {
     cmake --build "$folder"
 }
 
-# The parts without Qt, with the Windows platform code and their tests, built with mingw-w64 so
-# that the Windows side keeps compiling. Only built: its tests run on Windows.
-cross_build_windows() {
-    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DLURRIN_LOGIC_ONLY=ON -DLURRIN_BUILD_BENCHMARKS=OFF
-    echo "The Windows build compiled: build/windows/tests/logic_tests.exe and" \
-         "build/windows/tests/platform/platform_tests.exe"
-}
+for step_file in scripts/test_steps/*.sh; do
+    # shellcheck source=/dev/null
+    source "$step_file"
+done
 
 case "${1:-}" in
     run)
@@ -50,9 +47,9 @@ case "${1:-}" in
         exec build/app/lurrin
         ;;
     test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+        install_missing "${build_packages[@]}" "${test_packages[@]}"
         configure_and_build build/test
-        cross_build_windows
+        for step in "${test_steps[@]}"; do "$step"; done
         # Last, so that the run ends with the test summary.
         ctest --test-dir build/test --output-on-failure -j "$(nproc)"
         ;;

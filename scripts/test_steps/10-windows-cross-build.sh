@@ -1,0 +1,13 @@
+# Sourced by dev.sh. The parts without Qt, with the Windows platform code and their tests,
+# built with mingw-w64 so that the Windows side keeps compiling.
+
+# The posix thread model: GoogleTest needs std::mutex, which the win32 one lacks.
+test_packages+=(g++-mingw-w64-x86-64-posix googletest)
+test_steps+=(cross_build_windows)
+
+cross_build_windows() {
+    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DLURRIN_LOGIC_ONLY=ON -DLURRIN_BUILD_BENCHMARKS=OFF
+    echo "The Windows build compiled: build/windows/tests/logic_tests.exe and" \
+         "build/windows/tests/platform/platform_tests.exe"
+}
