@@ -289,6 +289,14 @@ setting() {
     ' "$1"
 }
 
+# Closes the main window through the window manager; the program must then end by itself.
+close_main_window() {
+    timeout 10 xdotool windowactivate --sync "$1" key alt+F4 ||
+        fail "could not send Alt+F4 to the main window"
+    await_exit 10000
+    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+}
+
 # --- run 1 ----------------------------------------------------------------------------------
 
 run_1() {
@@ -355,10 +363,7 @@ run_1() {
 
     frame=$(outer_frame "$main") || fail "could not read the main window's frame geometry"
     read -r frame_left frame_top frame_width frame_height <<<"$frame"
-    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
-    await_exit 10000
-    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+    close_main_window "$main"
     pass "Alt+F4 ended the program with status 0"
 
     local file="$config/LURRIN.conf" key value want
@@ -523,10 +528,7 @@ run_3() {
     program_ended && fail "the program ended with the About window"
     pass "Esc closed the About window; the program runs on"
 
-    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
-    await_exit 10000
-    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+    close_main_window "$main"
     pass "Alt+F4 ended the program with status 0"
 }
 
@@ -568,10 +570,7 @@ run_4() {
     activate "$about"
     keys Escape
     poll 3000 gone "$about" || fail "Esc did not close the About window"
-    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
-    await_exit 10000
-    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+    close_main_window "$main"
     pass "System Information, the About window and the program closed in turn"
 }
 
@@ -608,10 +607,7 @@ run_5() {
     activate "$about"
     keys Escape
     poll 3000 gone "$about" || fail "Esc did not close the About window"
-    timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
-    await_exit 10000
-    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+    close_main_window "$main"
 }
 
 # --- main -------------------------------------------------------------------------------------
