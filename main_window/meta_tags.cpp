@@ -25,22 +25,25 @@ std::u16string_view entityFor(char16_t c) {
     }
 }
 
+// Long text is tested in blocks, and a block with a special character in smaller blocks, so
+// that only short stretches are looked at one character at a time.
 constexpr std::size_t kBlock = 128;
+constexpr std::size_t kSubBlock = 32;
 
 // '"' and '&' differ only in bit 2, '<' and '>' only in bit 1: two tests find all four.
 constexpr bool isSpecial(char16_t c) {
     return ((c | 0x04) == u'&') | ((c | 0x02) == u'>');
 }
 
-// A fixed-size block with no branch in its loop, so that the compiler can vectorize the test.
-bool blockHasSpecial(const char16_t* block) {
+// A fixed size and no branch in the loop, so that the compiler can vectorize the test.
+template <std::size_t size>
+bool hasSpecial(const char16_t* block) {
     unsigned found = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) found |= static_cast<unsigned>(isSpecial(block[i]));
+    for (std::size_t i = 0; i < size; ++i) found |= static_cast<unsigned>(isSpecial(block[i]));
     return found != 0;
 }
 
-// Most input has nothing to escape: blocks without a special character are only tested, and
-// the text between special characters is appended in whole runs.
+// The text between special characters is appended in whole runs.
 void appendEscaped(std::u16string& out, std::u16string_view text) {
     const char16_t* const data = text.data();
     std::size_t runStart = 0;
@@ -54,7 +57,10 @@ void appendEscaped(std::u16string& out, std::u16string_view text) {
     };
     std::size_t at = 0;
     for (; at + kBlock <= text.size(); at += kBlock) {
-        if (blockHasSpecial(data + at)) escapeWithin(at, at + kBlock);
+        if (!hasSpecial<kBlock>(data + at)) continue;
+        for (std::size_t sub = at; sub < at + kBlock; sub += kSubBlock) {
+            if (hasSpecial<kSubBlock>(data + sub)) escapeWithin(sub, sub + kSubBlock);
+        }
     }
     escapeWithin(at, text.size());
     out.append(data + runStart, text.size() - runStart);
