@@ -7,3 +7,12 @@ else()
     target_compile_options(lurrin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
                                                      -Wnon-virtual-dtor -Wold-style-cast)
 endif()
+
+# Address and undefined-behaviour checks for every target, as one more INTERFACE flag set.
+option(LURRIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(LURRIN_SANITIZE)
+    target_compile_options(lurrin_warnings INTERFACE -fsanitize=address,undefined
+                                                     -fno-omit-frame-pointer
+                                                     -fno-sanitize-recover=all)
+    target_link_options(lurrin_warnings INTERFACE -fsanitize=address,undefined)
+endif()
