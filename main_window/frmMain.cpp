@@ -101,6 +101,10 @@ QString whySettingsCannotBeWritten(const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return QStringLiteral("its folder cannot be created");
     }
+    // QSettings will not replace a file it may not open for writing.
+    if (QFile existing(path); existing.exists() && !existing.open(QIODevice::ReadWrite)) {
+        return existing.errorString();
+    }
     QSaveFile probe(path);
     probe.setDirectWriteFallback(false);
     if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();

@@ -46,6 +46,9 @@ unset WAYLAND_DISPLAY SESSION_MANAGER
 
 remember_pid() { echo "$2" >"$work/pids/$1"; }
 forget_pid() { rm -f "$work/pids/$1"; }
+# A file system a run mounted, to be unmounted before the work folder goes.
+remember_mount() { echo "$1" >"$work/mounted"; }
+forget_mount() { rm -f "$work/mounted"; }
 
 running() {
     local state
@@ -83,6 +86,7 @@ cleanup() {
         fi
         rm -f "$file"
     done
+    [[ -f $work/mounted ]] && umount "$(cat "$work/mounted")" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -145,10 +149,14 @@ fail() {
     exit 1
 }
 
+# A run may set this to start the program as another user (a command that execs it, so
+# that the process id stays the program's).
+program_runner=()
+
 start_program() {
     local config=$1
     program_log="$work/$run_name.log"
-    env "XDG_CONFIG_HOME=$config" "XDG_DATA_HOME=$work/$run_name-data" \
+    "${program_runner[@]}" env "XDG_CONFIG_HOME=$config" "XDG_DATA_HOME=$work/$run_name-data" \
         "XDG_CACHE_HOME=$work/$run_name-cache" "$bin" >"$program_log" 2>&1 &
     program_pid=$!
     remember_pid "1-lurrin-$run_name" "$program_pid"
@@ -610,11 +618,66 @@ run_5() {
     close_main_window "$main"
 }
 
+# --- runs 6 to 8 -----------------------------------------------------------------------------
+# The settings store cannot be written when the main window closes: the window still closes,
+# the program ends with status 0, and one line on standard error names the file and why.
+
+expect_unsaved_settings() {
+    local config=$1 reason=$2 main file="$1/LURRIN.conf" lines
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    close_main_window "$main"
+    lines=$(grep -c -F -- "$file" "$program_log" || true)
+    ((lines == 1)) || fail "expected one line naming $file on standard error, got $lines"
+    grep -F -- "$file" "$program_log" | grep -q -E -- "$reason" ||
+        fail "the line does not say why: $(grep -F -- "$file" "$program_log")"
+    pass "closed with status 0; stderr: $(grep -F -- "$file" "$program_log")"
+}
+
+run_6() {
+    run_name=run6
+    # Below a regular file no folder can be made, not even by root.
+    : >"$work/run6-file"
+    expect_unsaved_settings "$work/run6-file/config" "folder cannot be created"
+}
+
+run_7() {
+    run_name=run7
+    # Root may write a read-only file, so this case runs as nobody.
+    local config
+    config=$(mktemp -d /tmp/lurrin-e2e-readonly.XXXXXX)
+    printf '[Settings]\nMainLeft=1\n' >"$config/LURRIN.conf"
+    chmod 444 "$config/LURRIN.conf"
+    chown -R nobody "$config"
+    chmod 755 "$config"
+    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    expect_unsaved_settings "$config" "[Pp]ermission denied"
+    program_runner=()
+    [[ $(cat "$config/LURRIN.conf") == $'[Settings]\nMainLeft=1' ]] ||
+        fail "the read-only settings file was changed"
+    rm -rf "$config"
+}
+
+run_8() {
+    run_name=run8
+    local disk="$work/run8-disk"
+    mkdir -p "$disk"
+    if ! mount -t tmpfs -o size=16k tmpfs "$disk" 2>/dev/null; then
+        echo "NOTE $run_name: no tmpfs can be mounted here; the full-disk case is not run"
+        return 0
+    fi
+    remember_mount "$disk"
+    mkdir "$disk/config"
+    head -c 1M /dev/zero >"$disk/fill" 2>/dev/null || true
+    expect_unsaved_settings "$disk/config" "[Nn]o space left"
+    umount "$disk" && forget_mount
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
-for run in run_1 run_2 run_3 run_4 run_5; do
+for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
     (
