@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "case_name.h"
 #include "platform/linux/command_line_split.h"
 #include "platform/linux/process_launcher_posix.h"
@@ -121,6 +123,39 @@ INSTANTIATE_TEST_SUITE_P(
                     // Root may run what it may not read, but not what no one may run.
                     FailureCase{"NotExecutable", "{}/not-executable"}),
     CaseName());
+
+}  // namespace
+}  // namespace lurrin::platform
+
+namespace lurrin::platform {
+namespace {
+
+// Children of this process that have ended but were never waited for.
+int zombieChildren() {
+    int zombies = 0;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (state == "Z" && parent == self) ++zombies;
+    }
+    return zombies;
+}
+
+TEST(PosixLaunchChildren, AProgramThatFailsAtOnceOrHangsLeavesNoZombie) {
+    PosixProcessLauncher launcher;
+    EXPECT_NO_THROW(launcher.launch(u"false"));
+    EXPECT_NO_THROW(launcher.launch(u"sleep 30"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(zombieChildren(), 0);
+}
 
 }  // namespace
 }  // namespace lurrin::platform

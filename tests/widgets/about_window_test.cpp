@@ -14,6 +14,7 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "platform/linux/reg_file_registry.h"
 #include "widget_test_support.h"
 
 namespace lurrin {
@@ -30,18 +31,15 @@ using testing_support::TemporarySettings;
 struct ForwardingRegistry : platform::Registry {
     explicit ForwardingRegistry(FakeRegistry& to) : target(to) {}
     platform::Status RegOpenKeyExA(platform::KeyHandle key, const char* subKey, std::uint32_t o,
-                                   std::uint32_t mask, platform::KeyHandle* result) override
-    {
+                                   std::uint32_t mask, platform::KeyHandle* result) override {
         return target.RegOpenKeyExA(key, subKey, o, mask, result);
     }
     platform::Status RegQueryValueExA(platform::KeyHandle key, const char* name, std::uint32_t* r,
                                       std::uint32_t* type, std::uint8_t* data,
-                                      std::uint32_t* size) override
-    {
+                                      std::uint32_t* size) override {
         return target.RegQueryValueExA(key, name, r, type, data, size);
     }
-    platform::Status RegCloseKey(platform::KeyHandle key) override
-    {
+    platform::Status RegCloseKey(platform::KeyHandle key) override {
         return target.RegCloseKey(key);
     }
     FakeRegistry& target;
@@ -55,8 +53,7 @@ struct ForwardingLauncher : platform::ProcessLauncher {
 
 struct ForwardingFiles : platform::FileFinder {
     explicit ForwardingFiles(FakeFiles& to) : target(to) {}
-    std::u16string findNormalFile(std::u16string_view path) override
-    {
+    std::u16string findNormalFile(std::u16string_view path) override {
         return target.findNormalFile(path);
     }
     FakeFiles& target;
@@ -77,8 +74,7 @@ protected:
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete main.data();
         frmAbout::setPlatformFactory(&SysInfoPlatform::ofThisSystem);
     }
@@ -233,8 +229,7 @@ TEST_F(AboutWindow, TheCloseBoxClosesItAndEachOpeningIsAFreshWindow) {
     });
 }
 
-TEST_F(AboutWindow, SystemInfoLaunchesWhatTheRegistryNamesAndStaysOpen)
-{
+TEST_F(AboutWindow, SystemInfoLaunchesWhatTheRegistryNamesAndStaysOpen) {
     openAbout([&](QDialog* about) {
         QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton);
         EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
@@ -244,8 +239,7 @@ TEST_F(AboutWindow, SystemInfoLaunchesWhatTheRegistryNamesAndStaysOpen)
     });
 }
 
-TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStays)
-{
+TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStays) {
     registry.keys.clear();
     QStringList seen;
     openAbout([&](QDialog* about) {
@@ -266,6 +260,44 @@ TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStay
     EXPECT_EQ(seen, QStringList(2, "LURRIN|System Information Is Unavailable At This Time"));
     EXPECT_TRUE(launcher.launched.empty());
 }
+
+struct RegistryFileCase {
+    const char* name;
+    const char* file;  // below the registry fixtures; empty: a file that does not exist
+    friend void PrintTo(const RegistryFileCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class BrokenRegistryFile : public AboutWindow,
+                           public testing::WithParamInterface<RegistryFileCase> {};
+
+TEST_P(BrokenRegistryFile, ShowsTheMessageAndTheWindowStays) {
+    const std::string path = std::string(LURRIN_REGISTRY_FIXTURES) + "/" +
+                             (*GetParam().file ? GetParam().file : "no-such-file.reg");
+    frmAbout::setPlatformFactory([this, path] {
+        return SysInfoPlatform{std::make_unique<platform::RegFileRegistry>(path),
+                               std::make_unique<ForwardingLauncher>(launcher),
+                               std::make_unique<ForwardingFiles>(files), u"/msinfo32"};
+    });
+    int messages = 0;
+    openAbout([&](QDialog* about) {
+        answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
+                    [&](QWidget* modal) {
+                        messages += qobject_cast<QMessageBox*>(modal) != nullptr;
+                        modal->close();
+                    });
+        EXPECT_TRUE(about->isVisible());
+        about->close();
+    });
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(launcher.launched.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenRegistryFile,
+    testing::Values(RegistryFileCase{"Missing", ""}, RegistryFileCase{"AFolderInstead", "."},
+                    RegistryFileCase{"Malformed", "malformed.reg"},
+                    RegistryFileCase{"Utf16WithABadBom", "bad_bom_utf16be.reg"}),
+    CaseName());
 
 }  // namespace
 }  // namespace lurrin

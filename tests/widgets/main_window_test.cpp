@@ -384,6 +384,29 @@ INSTANTIATE_TEST_SUITE_P(Boxes, LengthLimits,
                                          LimitCase{"Description", "Text4", 1000}),
                          CaseName());
 
+TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
+    // Control characters, NUL and right-to-left text, pasted as a user would.
+    const QString invisible =
+        QString::fromUtf16(u"a\u0000b\u0001\u001b\u200f\u05e9\u05dc\u05d5\u05dd\u202e>", 12);
+    for (const char* name : {"Text3", "Text4", "Text2"}) {
+        box(name)->setFocus();
+        QGuiApplication::clipboard()->setText(invisible);
+        box(name)->paste();
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+
+    const QString kept = box("Text2")->text();
+    EXPECT_EQ(kept, invisible);
+    const QString escaped = QString(kept).replace(">", "&gt;");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "<meta name=\"title\" content=\"" + box("Text3")->text().replace(">", "&gt;") +
+                  "\">\r\n<meta name=\"description\" content=\"" +
+                  box("Text4")->text().replace(">", "&gt;") +
+                  "\">\r\n<meta name=\"keywords\" content=\"" + escaped + "\">");
+    EXPECT_EQ(output()->toPlainText().count('\n'), 2);
+}
+
 TEST_F(MainWindow, KeywordsAndOutputBoxesTakeAnyLength) {
     box("Text2")->setText(QString(100000, 'k'));
     EXPECT_EQ(box("Text2")->text().size(), 100000);
