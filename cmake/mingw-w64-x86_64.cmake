@@ -15,3 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libstdc++, libgcc and winpthreads linked in, so the programs need no DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# CTest runs the test programs under Wine (packages wine and wine64); the script strips the CR
+# of Windows line ends, which CTest's GoogleTest discovery would take into the test names.
+get_filename_component(_lurrin_wine_run "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_lurrin_wine_run}")

@@ -1,5 +1,6 @@
 # Sourced by dev.sh. The parts without Qt, with the Windows platform code and their tests,
-# built with mingw-w64 so that the Windows side keeps compiling.
+# built with mingw-w64 so that the Windows side keeps compiling; 20-windows-tests-under-wine.sh
+# then runs the tests under Wine.
 
 # The posix thread model: GoogleTest needs std::mutex, which the win32 one lacks.
 test_packages+=(g++-mingw-w64-x86-64-posix googletest)

@@ -152,7 +152,8 @@ int zombieChildren() {
 TEST(PosixLaunchChildren, AProgramThatFailsAtOnceOrHangsLeavesNoZombie) {
     PosixProcessLauncher launcher;
     EXPECT_NO_THROW(launcher.launch(u"false"));
-    EXPECT_NO_THROW(launcher.launch(u"sleep 30"));
+    // Short: a hanging program keeps this test's output open, and CTest waits for it.
+    EXPECT_NO_THROW(launcher.launch(u"sleep 2"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(zombieChildren(), 0);
 }
