@@ -673,11 +673,42 @@ run_8() {
     umount "$disk" && forget_mount
 }
 
+# --- run 9 ----------------------------------------------------------------------------------
+# Another program keeps taking the clipboard while Copy is pressed again and again: the
+# program neither crashes nor hangs, and a last Copy lands once the other has stopped.
+
+run_9() {
+    run_name=run9
+    local config="$work/run9-config" main i expected="$work/run9-expected"
+    mkdir -p "$config"
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+    type_text 'k'
+    keys alt+g shift+Tab
+    (
+        for ((i = 0; i < 40; i++)); do
+            echo "taken $i" | timeout 5 xclip -selection clipboard -i 2>/dev/null || true
+            sleep 0.05
+        done
+    ) &
+    local thief=$!
+    for ((i = 0; i < 20; i++)); do keys space; done
+    wait "$thief" || true
+    program_ended && fail "the program ended while the clipboard was being taken"
+    keys space
+    printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
+        '<meta name="description" content="">' '<meta name="keywords" content="k">' >"$expected"
+    poll 3000 clipboard_is "$expected" || fail "the last Copy did not land on the clipboard"
+    pass "Copy survived another program taking the clipboard 40 times"
+    close_main_window "$main"
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
-for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8; do
+for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8 run_9; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
     (
