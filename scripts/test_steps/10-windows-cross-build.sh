@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by dev.sh. The parts without Qt, with the Windows platform code and their tests,
 # built with mingw-w64 so that the Windows side keeps compiling; 20-windows-tests-under-wine.sh
 # then runs the tests under Wine.

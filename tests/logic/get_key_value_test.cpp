@@ -29,8 +29,7 @@ struct ReadCase {
 
 class GetKeyValueReads : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(GetKeyValueReads, GivesTheValueAsText)
-{
+TEST_P(GetKeyValueReads, GivesTheValueAsText) {
     FakeRegistry registry;
     registry.keys[kKey];
     if (GetParam().stored) registry.keys[kKey]["V"] = *GetParam().stored;
@@ -41,7 +40,9 @@ TEST_P(GetKeyValueReads, GivesTheValueAsText)
     EXPECT_EQ(registry.openKeys(), 0u);
 }
 
-std::string bytes(std::size_t count, char fill) { return std::string(count, fill); }
+std::string bytes(std::size_t count, char fill) {
+    return std::string(count, fill);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GetKeyValueReads,
@@ -56,15 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Exactly1024Bytes", stringValue(bytes(1023, 'p') + '\0'), true,
                  std::u16string(1023, u'p')},
         ReadCase{"1025BytesAreTooLong", stringValue(bytes(1024, 'p') + '\0'), false, u""},
-        ReadCase{"NonAsciiPath", stringValue("/opt/caf\xC3\xA9/\xE2\x82\xAC\0"), true,
+        ReadCase{"NonAsciiPath", stringValue(toAnsiCodePage(u"/opt/caf\u00e9/\u20ac") + '\0'), true,
                  u"/opt/caf\u00e9/\u20ac"},
         ReadCase{"DoubleWordInDecimal", StoredValue{kRegDword, {0x04, 0x03, 0x02, 0x01}}, true,
                  u"16909060"},
         ReadCase{"LargestDoubleWord", StoredValue{kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}}, true,
                  u"4294967295"},
         ReadCase{"ShortDoubleWord", StoredValue{kRegDword, {0x10}}, false, u""},
-        ReadCase{"MultiStringRefused", stringValue(std::string("a\0b\0\0", 5), kRegMultiSz),
-                 false, u""},
+        ReadCase{"MultiStringRefused", stringValue(std::string("a\0b\0\0", 5), kRegMultiSz), false,
+                 u""},
         ReadCase{"BinaryRefused", StoredValue{kRegBinary, {1, 2, 3}}, false, u""},
         ReadCase{"MissingValue", std::nullopt, false, u""}),
     CaseName());
@@ -75,8 +76,7 @@ protected:
     std::u16string KeyVal = u"previous";
 };
 
-TEST_F(GetKeyValueCalls, OpensForReadingQueriesIntoA1024ByteBufferAndCloses)
-{
+TEST_F(GetKeyValueCalls, OpensForReadingQueriesIntoA1024ByteBufferAndCloses) {
     registry.keys[kKey]["V"] = stringValue("x");
     EXPECT_TRUE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal));
     EXPECT_THAT(registry.calls,
@@ -84,15 +84,13 @@ TEST_F(GetKeyValueCalls, OpensForReadingQueriesIntoA1024ByteBufferAndCloses)
     EXPECT_THAT(registry.masks, testing::ElementsAre(kKeyRead));
 }
 
-TEST_F(GetKeyValueCalls, AMissingKeyEmptiesKeyValAndStillCloses)
-{
+TEST_F(GetKeyValueCalls, AMissingKeyEmptiesKeyValAndStillCloses) {
     EXPECT_FALSE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\None", u"V", KeyVal));
     EXPECT_EQ(KeyVal, u"");
     EXPECT_THAT(registry.calls, testing::ElementsAre("open SOFTWARE\\None", "close 0"));
 }
 
-TEST_F(GetKeyValueCalls, ARefusedOpenFailsLikeAMissingKey)
-{
+TEST_F(GetKeyValueCalls, ARefusedOpenFailsLikeAMissingKey) {
     registry.keys[kKey]["V"] = stringValue("x");
     registry.openResult = kErrorAccessDenied;
     EXPECT_FALSE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal));
@@ -100,8 +98,7 @@ TEST_F(GetKeyValueCalls, ARefusedOpenFailsLikeAMissingKey)
     EXPECT_THAT(registry.calls, testing::ElementsAre("open SOFTWARE\\Test", "close 0"));
 }
 
-TEST_F(GetKeyValueCalls, AnExpandableStringIsExpanded)
-{
+TEST_F(GetKeyValueCalls, AnExpandableStringIsExpanded) {
     // PATH is set on every system the tests run on.
     const char* path = std::getenv("PATH");
     ASSERT_NE(path, nullptr);
@@ -110,10 +107,11 @@ TEST_F(GetKeyValueCalls, AnExpandableStringIsExpanded)
     EXPECT_EQ(KeyVal, fromAnsiCodePage(path) + u";x");
 }
 
-TEST_F(GetKeyValueCalls, NamesReachTheRegistryInTheAnsiCodePage)
-{
-    registry.keys["SOFTWARE\\Caf\xC3\xA9"]["N\xC3\xBC"] = stringValue("ok");
-    EXPECT_TRUE(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Caf\u00e9", u"N\u00fc", KeyVal));
+TEST_F(GetKeyValueCalls, NamesReachTheRegistryInTheAnsiCodePage) {
+    registry.keys[toAnsiCodePage(u"SOFTWARE\\Caf\u00e9")][toAnsiCodePage(u"N\u00fc")] =
+        stringValue("ok");
+    EXPECT_TRUE(
+        GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Caf\u00e9", u"N\u00fc", KeyVal));
     EXPECT_EQ(KeyVal, u"ok");
 }
 

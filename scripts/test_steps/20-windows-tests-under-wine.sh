@@ -1,0 +1,49 @@
+# shellcheck shell=bash
+# Sourced by dev.sh, after 10-windows-cross-build.sh has built build/windows: runs the Windows
+# test programs under Wine, headless, in a Wine prefix made for the run and removed after it.
+# CTest starts each test through scripts/wine-run.sh, the emulator the toolchain file names.
+# Alone, once build/windows is built: bash scripts/test_steps/20-windows-tests-under-wine.sh
+
+# wine brings /usr/bin/wine and wineserver, wine64 the 64-bit loader the tests need.
+test_packages+=(wine wine64)
+test_steps+=(test_windows_under_wine)
+
+# In a subshell, so that the trap and the Wine variables end with the step.
+test_windows_under_wine() (
+    set -euo pipefail
+    local started=$SECONDS
+    if [ ! -f build/windows/CTestTestfile.cmake ]; then
+        echo "No Windows build in build/windows: run ./dev.sh test, or see README.md" >&2
+        exit 1
+    fi
+
+    # A prefix of the run's own, owned by whoever runs the tests (Wine refuses one that is
+    # not). No display: nothing here opens a window, and Wine must not look for one. No Mono
+    # or Gecko either: the tests need neither, and Wine would try to install them.
+    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine.XXXXXX")
+    export WINEPREFIX WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+    unset DISPLAY WAYLAND_DISPLAY
+    # Also when a test fails: no server is left running and no prefix left behind.
+    trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true
+          rm -rf "$WINEPREFIX"' EXIT
+
+    # The server and the prefix's background programs keep the output they start with; here
+    # it is /dev/null, so that they cannot hold the pipe of a test open until the server ends.
+    wineserver -p </dev/null >/dev/null 2>&1
+    if ! wine wineboot </dev/null >/dev/null 2>&1; then
+        echo "Wine could not set up its prefix in $WINEPREFIX" >&2
+        exit 1
+    fi
+    echo "Wine prefix ready in $((SECONDS - started)) s"
+
+    # One minute a test, so that a hung Wine program fails the run rather than stalls it.
+    ctest --test-dir build/windows --output-on-failure --no-tests=error --timeout 60 \
+        -j "$(nproc)" </dev/null 2>&1 | tr -d '\r'
+    echo "The Windows tests passed under $(wine --version 2>/dev/null) in" \
+         "$((SECONDS - started)) s"
+)
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+    test_windows_under_wine
+fi

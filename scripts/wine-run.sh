@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine for CTest, which the mingw-w64 toolchain file names as
+# CMAKE_CROSSCOMPILING_EMULATOR. Windows programs end their lines with CR LF; the CR goes, so
+# that CTest's GoogleTest discovery and its test output read the lines as on Linux.
+# Usage: wine-run.sh PROGRAM.exe [ARGUMENTS...]
+set -euo pipefail
+
+# Debian keeps the 64-bit loader out of PATH: /usr/bin/wine reaches it only when wine32 is
+# missing, and says so on standard error unless WINEDEBUG hides it.
+loader=
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
+    if [[ -n $candidate && -x $candidate ]]; then
+        loader=$candidate
+        break
+    fi
+done
+if [[ -z $loader ]]; then
+    echo "wine-run.sh: no Wine found (install: wine wine64)" >&2
+    exit 127
+fi
+
+export WINEDEBUG=${WINEDEBUG:--all}
+# A known ANSI code page, 1252 (English), whatever the caller's locale: the tests' non-ASCII
+# bytes are that code page's. UTF-8 keeps the Linux file names readable.
+export LC_ALL=C.UTF-8
+
+# Through files rather than pipes: a Wine server or helper program that this run starts
+# inherits the outputs, and would keep a pipe, and so its reader, open until it ends.
+output=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine-run.XXXXXX")
+trap 'rm -rf "$output"' EXIT
+status=0
+"$loader" "$@" >"$output/out" 2>"$output/err" || status=$?
+tr -d '\r' <"$output/out"
+tr -d '\r' <"$output/err" >&2
+exit "$status"
