@@ -28,6 +28,28 @@ convert -size 256x256 xc:none \
     -channel A -threshold 50% +channel \
     +dither -colors 16 "${strip[@]}" "PNG8:$icon"
 
+# --- Larger icons: 48, 64, 128 and 256 px, full-colour PNG -------------------
+# For desktop menus and software centres, which pick the size they show.  The
+# same tile as above, drawn at 2048 px (each unit of the 256 px drawing becomes
+# an 8x8 block, centred by the affine's offset) and scaled down to each size.
+# They keep full colour and a soft alpha edge: at these sizes the 32 px icon's
+# palette and hard edge would show as steps along the rim and the strokes.
+sizes=(48 64 128 256)
+outputs=()
+for size in "${sizes[@]}"; do
+    out="$here/lurrin-$size.png"
+    outputs+=(\( +clone -resize "${size}x${size}" "${strip[@]}" -write "PNG32:$out" +delete \))
+done
+big='affine 8,0,0,8,3.5,3.5'
+convert -size 2048x2048 xc:none \
+    -fill '#123f70' -draw "$big roundrectangle 0,0 255,255 48,48" \
+    -fill '#1d5fa6' -draw "$big roundrectangle 8,8 247,247 40,40" \
+    -fill none -stroke white -strokewidth 30 \
+    -draw "$big stroke-linecap round stroke-linejoin round polyline 98,70 44,128 98,186" \
+    -draw "$big stroke-linecap round stroke-linejoin round polyline 158,70 212,128 158,186" \
+    -stroke none -fill '#f5a623' -draw "$big circle 128,128 128,106" \
+    "${outputs[@]}" null:
+
 # --- Logo: 222x60 baseline JPEG, about 5 KB ----------------------------------
 # A light-to-deep blue band with the name in white and the same tag motif on the
 # left.  Quality 86 lands the file near 5 KB; a thin dark frame keeps the edge
@@ -49,4 +71,9 @@ convert -size 60x222 gradient:'#2a7fc8-#123d6e' -rotate 90 \
 printf '%s: %s, %s bytes\n' \
     lurrin.png "$(identify -format '%wx%h, %k colours' "$icon")" "$(stat -c %s "$icon")" \
     logo.jpg "$(identify -format '%wx%h, %[interlace] interlace' "$logo")" "$(stat -c %s "$logo")"
+for size in "${sizes[@]}"; do
+    out="$here/lurrin-$size.png"
+    printf '%s: %s, %s bytes\n' "lurrin-$size.png" "$(identify -format '%wx%h, %[channels]' "$out")" \
+        "$(stat -c %s "$out")"
+done
 
