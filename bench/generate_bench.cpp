@@ -1,7 +1,8 @@
 // Generate and Copy To Clipboard in the real main window, timed from the click until the output
-// box has painted. Sizes are keyword lengths in UTF-16 code units (characters typed);
-// throughput counts the keywords' bytes, two per code unit. The stock QPlainTextEdit takes
-// seconds over one very long line: these figures are the yardstick for making that faster.
+// box has painted; then, over the composed text, scrolling to the end of the long line and typing
+// one character into its middle, each until painted. Sizes are keyword lengths in UTF-16 code
+// units (characters typed); throughput counts the keywords' bytes, two per code unit. The output
+// box may be the stock QPlainTextEdit or the LongLineEdit: the figures compare the two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "app/qt_text.h"
 #include "bench/keyword_list.h"
 #include "main_window/frmMain.h"
+#include "main_window/long_line_edit.h"
 
 namespace {
 
@@ -39,10 +42,29 @@ protected:
     }
 };
 
+// The output box through what both kinds have.
+struct OutputBox {
+    QAbstractScrollArea* area = nullptr;
+    QPlainTextEdit* plain = nullptr;
+    lurrin::LongLineEdit* fast = nullptr;
+
+    QWidget* viewport() const { return area->viewport(); }
+    QString text() const { return plain ? plain->toPlainText() : fast->toPlainText(); }
+    void setPosition(int position) {
+        if (fast) {
+            fast->setPosition(position);
+            return;
+        }
+        QTextCursor cursor = plain->textCursor();
+        cursor.setPosition(position);
+        plain->setTextCursor(cursor);
+    }
+};
+
 struct MainWindow {
     lurrin::frmMain* window = nullptr;
     QLineEdit* keywords = nullptr;
-    QPlainTextEdit* output = nullptr;
+    OutputBox output;
     QPushButton* generate = nullptr;
     QPushButton* clear = nullptr;
     QPushButton* copy = nullptr;
@@ -63,7 +85,7 @@ void settle(MainWindow& ui) {
 // pass, exactly as a real frame would. grab() would draw a second, off-screen copy instead.
 void finishPainting(MainWindow& ui, int paintsBefore) {
     QApplication::processEvents();
-    if (ui.counter.paints == paintsBefore) ui.output->viewport()->repaint();
+    if (ui.counter.paints == paintsBefore) ui.output.viewport()->repaint();
 }
 
 struct ClickTimes {
@@ -97,7 +119,7 @@ void report(benchmark::State& state, std::size_t units, double handlerSeconds) {
         benchmark::Counter(handlerSeconds, benchmark::Counter::kAvgIterations);
 }
 
-void BM_Generate(benchmark::State& state) {
+void generate(benchmark::State& state, bool keywordsFocused) {
     MainWindow& ui = *gMain;
     const auto units = static_cast<std::size_t>(state.range(0));
     const QString keywords = lurrin::toQString(keywordList(units, Specials::Some));
@@ -105,6 +127,10 @@ void BM_Generate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         typeKeywords(ui, keywords);
+        if (!keywordsFocused) {
+            ui.generate->setFocus();
+            settle(ui);
+        }
         state.ResumeTiming();
 
         const int paintsBefore = ui.counter.paints;
@@ -116,10 +142,21 @@ void BM_Generate(benchmark::State& state) {
             break;
         }
     }
-    if (ui.output->toPlainText().size() <= keywords.size()) {
+    if (ui.output.text().size() <= keywords.size()) {
         state.SkipWithError("Generate did not fill the output box");
     }
     report(state, units, handlerSeconds);
+}
+
+void BM_Generate(benchmark::State& state) {
+    generate(state, true);
+}
+
+// The same click with the focus already off the keywords box: the QLineEdit that holds the
+// keywords then pays for its own focus change before the clock starts, and what is left is the
+// composing and the output box.
+void BM_GenerateFromButtonFocus(benchmark::State& state) {
+    generate(state, false);
 }
 
 void BM_CopyToClipboard(benchmark::State& state) {
@@ -133,7 +170,7 @@ void BM_CopyToClipboard(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Unselected again, so that Copy's select-all has its highlight to paint every time.
-        ui.output->moveCursor(QTextCursor::Start);
+        ui.output.setPosition(0);
         QGuiApplication::clipboard()->clear();
         settle(ui);
         state.ResumeTiming();
@@ -153,6 +190,67 @@ void BM_CopyToClipboard(benchmark::State& state) {
     report(state, units, handlerSeconds);
 }
 
+// The composed text in the output box, the focus there and the view at the start.
+void generated(MainWindow& ui, const QString& keywords) {
+    typeKeywords(ui, keywords);
+    QTest::mouseClick(ui.generate, Qt::LeftButton);
+    ui.output.area->setFocus();
+    settle(ui);
+}
+
+// From dragging the horizontal scroll bar to its end until the box has painted there.
+void BM_ScrollToEnd(benchmark::State& state) {
+    MainWindow& ui = *gMain;
+    const QString keywords =
+        lurrin::toQString(keywordList(static_cast<std::size_t>(state.range(0)), Specials::Some));
+    generated(ui, keywords);
+    QScrollBar* bar = ui.output.area->horizontalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(0);
+        settle(ui);
+        state.ResumeTiming();
+
+        const int paintsBefore = ui.counter.paints;
+        const Clock::time_point start = Clock::now();
+        bar->setValue(bar->maximum());
+        finishPainting(ui, paintsBefore);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (ui.counter.paints == paintsBefore) {
+            state.SkipWithError("the output box was not painted");
+            break;
+        }
+    }
+    if (bar->maximum() < keywords.size()) state.SkipWithError("the box is not that wide");
+}
+
+// One key typed into the middle of the long line, until the box has painted it.
+void BM_TypeCharacter(benchmark::State& state) {
+    MainWindow& ui = *gMain;
+    const QString keywords =
+        lurrin::toQString(keywordList(static_cast<std::size_t>(state.range(0)), Specials::Some));
+    generated(ui, keywords);
+    const int middle = static_cast<int>(ui.output.text().size() - keywords.size() / 2);
+    ui.output.setPosition(middle);
+    settle(ui);
+    int typed = 0;
+    for (auto _ : state) {
+        const int paintsBefore = ui.counter.paints;
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(ui.output.area, Qt::Key_X);
+        finishPainting(ui, paintsBefore);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        ++typed;
+        if (ui.counter.paints == paintsBefore) {
+            state.SkipWithError("the output box was not painted");
+            break;
+        }
+    }
+    if (ui.output.text().size() < keywords.size() + typed) {
+        state.SkipWithError("the keys did not reach the output box");
+    }
+}
+
 // Manual time leaves the refilling of the boxes out; Pause/Resume only keeps the library's own
 // clock from counting it towards the minimum run time.
 void generateSizes(benchmark::internal::Benchmark* b) {
@@ -164,7 +262,13 @@ void generateSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Generate)->Apply(generateSizes)->Arg(10 << 10)->MinTime(1.0);
 BENCHMARK(BM_Generate)->Apply(generateSizes)->Arg(1 << 20)->Iterations(5);
 BENCHMARK(BM_Generate)->Apply(generateSizes)->Arg(10 << 20)->Iterations(3);
+BENCHMARK(BM_GenerateFromButtonFocus)->Apply(generateSizes)->Arg(1 << 20)->Iterations(5);
+BENCHMARK(BM_GenerateFromButtonFocus)->Apply(generateSizes)->Arg(10 << 20)->Iterations(3);
 BENCHMARK(BM_CopyToClipboard)->Apply(generateSizes)->Arg(10 << 20)->Iterations(3);
+BENCHMARK(BM_ScrollToEnd)->Apply(generateSizes)->Arg(1 << 20)->Iterations(5);
+BENCHMARK(BM_ScrollToEnd)->Apply(generateSizes)->Arg(10 << 20)->Iterations(5);
+BENCHMARK(BM_TypeCharacter)->Apply(generateSizes)->Arg(1 << 20)->Iterations(20);
+BENCHMARK(BM_TypeCharacter)->Apply(generateSizes)->Arg(10 << 20)->Iterations(20);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -179,15 +283,18 @@ int main(int argc, char** argv) {
     MainWindow ui;
     ui.window = new lurrin::frmMain;
     ui.keywords = ui.window->findChild<QLineEdit*>("Text2");
-    ui.output = ui.window->findChild<QPlainTextEdit*>("Text1");
+    ui.output.area = ui.window->findChild<QAbstractScrollArea*>("Text1");
+    ui.output.plain = qobject_cast<QPlainTextEdit*>(ui.output.area);
+    ui.output.fast = qobject_cast<lurrin::LongLineEdit*>(ui.output.area);
     ui.generate = ui.window->findChild<QPushButton*>("Command1");
     ui.clear = ui.window->findChild<QPushButton*>("Command3");
     ui.copy = ui.window->findChild<QPushButton*>("Command4");
-    if (!ui.keywords || !ui.output || !ui.generate || !ui.clear || !ui.copy) {
+    if (!ui.keywords || !(ui.output.plain || ui.output.fast) || !ui.generate || !ui.clear ||
+        !ui.copy) {
         std::fprintf(stderr, "generate_bench: the main window lacks a box or button\n");
         return 1;
     }
-    ui.output->viewport()->installEventFilter(&ui.counter);
+    ui.output.viewport()->installEventFilter(&ui.counter);
 
     ui.window->show();
     if (!QTest::qWaitForWindowExposed(ui.window)) {
@@ -202,7 +309,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gMain = nullptr;
-    ui.output->viewport()->removeEventFilter(&ui.counter);
+    ui.output.viewport()->removeEventFilter(&ui.counter);
     delete ui.window;
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
@@ -28,6 +27,7 @@
 #include "main_window/exit_confirmation.h"
 #include "main_window/input_hints.h"
 #include "main_window/length_limit_validator.h"
+#include "main_window/long_line_edit.h"
 #include "main_window/meta_tags.h"
 #include "main_window/saved_geometry.h"
 #include "main_window/status_panels.h"
@@ -215,10 +215,9 @@ void frmMain::buildOutputGroup(QWidget* client) {
                        verdana(9.75), Background::Opaque);
     placeAtTwips(Label9, 120, 5520, 8055, 375);
 
-    Text1 = new QPlainTextEdit(client);
+    Text1 = new LongLineEdit(client);
     Text1->setObjectName("Text1");
     Text1->setFont(arial(12));
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setTabChangesFocus(true);
@@ -292,7 +291,7 @@ void frmMain::Command3_Click() {
 }
 
 void frmMain::Command4_Click() {
-    const std::u16string boxText = toU16(Text1->document()->toRawText());
+    const std::u16string boxText = Text1->text();
     QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
     Text1->selectAll();
 }

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include "main_window/long_line_edit.h"
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -38,7 +38,7 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    QPlainTextEdit* output() const { return control<QPlainTextEdit>("Text1"); }
+    LongLineEdit* output() const { return control<LongLineEdit>("Text1"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     QString panel1() const { return control<QLabel>("Panel1")->text(); }
     QString focused() const {
@@ -140,7 +140,7 @@ TEST_P(Generate, ComposesTheTypedInputsAndShowsTheOutputGroup) {
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     EXPECT_EQ(output()->toPlainText(), GetParam().shown);
     EXPECT_TRUE(outputGroupVisible());
-    EXPECT_EQ(output()->textCursor().position(), 0);
+    EXPECT_EQ(output()->position(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +189,7 @@ TEST_F(MainWindow, CopyTakesTheWholeEditedTextWithCrLfWhereverTheCaretIs) {
         "<meta name=\"title\" content=\"\">\r\n<meta name=\"description\" content=\"\">\r\n"
         "<meta name=\"keywords\" content=\"kw\">\r\n<!-- x -->";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
-    EXPECT_EQ(output()->textCursor().selectedText().size(), output()->toPlainText().size());
+    EXPECT_EQ(output()->selectedText().size(), output()->toPlainText().size());
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
@@ -297,7 +297,7 @@ TEST_P(FocusHints, FollowTheFocusedInputBox) {
     QTest::mouseClick(button("Command1"), Qt::LeftButton);  // shows the output box too
     control<QWidget>(GetParam().from)->setFocus();
     QWidget* to = control<QWidget>(GetParam().to);
-    QWidget* target = qobject_cast<QPlainTextEdit*>(to) ? output()->viewport() : to;
+    QWidget* target = qobject_cast<LongLineEdit*>(to) ? output()->viewport() : to;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(focused(), GetParam().to);
     EXPECT_EQ(panel1(), GetParam().hint);
@@ -412,7 +412,6 @@ TEST_F(MainWindow, KeywordsAndOutputBoxesTakeAnyLength) {
     EXPECT_EQ(box("Text2")->text().size(), 100000);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     EXPECT_EQ(output()->toPlainText().size(), 100000 + 103 - 2);
-    EXPECT_EQ(output()->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 }  // namespace

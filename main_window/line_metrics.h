@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lurrin {
+
+// Advances of single code points, measured once each: what a run of text takes before it is
+// shaped for real (kerning and joining left out), so that a very long line gets a width at once.
+class AdvanceCache {
+public:
+    using Measure = std::function<double(char32_t)>;
+    explicit AdvanceCache(Measure measure);
+
+    double advance(char32_t codePoint);
+    double estimate(std::u16string_view text);
+    // For a new font.
+    void clear();
+
+private:
+    Measure measure_;
+    std::vector<float> basic_;  // the Basic Multilingual Plane; negative while unmeasured
+    std::unordered_map<char32_t, double> others_;
+};
+
+// How a long line is cut into chunks: about `target` code units each, never more than
+// `maximum`, preferably just after a space so that a cut falls between words.
+struct ChunkRules {
+    std::size_t target = 256;
+    std::size_t minimum = 128;
+    std::size_t maximum = 512;
+};
+
+// Where a chunk may end: never inside a surrogate pair, never before a combining mark,
+// variation selector or after a zero-width joiner.
+bool isChunkBoundary(std::u16string_view text, std::size_t column);
+
+// Lengths of the chunks that `text` is cut into; a tab is always a chunk of its own, since its
+// width depends on where it stands.
+std::vector<std::size_t> chunkLengths(std::u16string_view text, const ChunkRules& rules);
+
+// The horizontal arithmetic of one long line: the chunks it is cut into, their widths
+// (estimated from single advances until shaped for real), and from those the x of any chunk
+// and the chunk at any x, all without shaping more than what is on screen.
+class LineMetrics {
+public:
+    struct Chunk {
+        std::size_t length = 0;
+        double width = 0;
+        bool tab = false;
+        bool exact = false;  // measured shaped, not estimated
+    };
+    // A run of whole chunks that is shaped as one text, between two tabs at most.
+    struct Slice {
+        std::size_t firstChunk = 0;
+        std::size_t endChunk = 0;  // one past the last
+        std::size_t start = 0;     // columns
+        std::size_t end = 0;
+        double x = 0;
+    };
+
+    LineMetrics() = default;
+    LineMetrics(std::u16string_view line, AdvanceCache& advances, double tabStop,
+                ChunkRules rules = {});
+
+    // After `removed` units at `column` were replaced by `inserted` units; `line` is the new text.
+    void update(std::u16string_view line, std::size_t column, std::size_t removed,
+                std::size_t inserted, AdvanceCache& advances);
+    // Cuts the line at `column`: this keeps the head, the tail is returned. The texts are the
+    // two new lines.
+    LineMetrics splitOff(std::size_t column, std::u16string_view head, std::u16string_view tail,
+                         AdvanceCache& advances);
+    // Appends the next line's chunks; `line` is the joined text.
+    void join(LineMetrics&& next, std::u16string_view line, AdvanceCache& advances);
+
+    std::size_t chunkCount() const { return chunks_.size(); }
+    const Chunk& chunk(std::size_t index) const { return chunks_[index]; }
+    std::size_t length() const;
+    double width() const;
+    std::size_t chunkStart(std::size_t index) const;
+    double chunkX(std::size_t index) const;
+    // The chunk that holds the unit at `column`; the end of the line belongs to the last chunk.
+    std::size_t chunkAtColumn(std::size_t column) const;
+    // The chunk under `x`; left of the line the first, right of it the last.
+    std::size_t chunkAtX(double x) const;
+    // Records a chunk's shaped width; returns how much it grew.
+    double setExactWidth(std::size_t index, double width);
+    // The x of a column in a tab chunk: the tab's left or right edge.
+    double tabColumnX(std::size_t index, std::size_t column) const;
+
+    // The slices that cover [left, right] and `marginChunks` chunks beyond each side.
+    std::vector<Slice> slicesIn(double left, double right, std::size_t marginChunks) const;
+    // The slice that holds `column` among slicesIn(left, right, ...), or one around the column
+    // alone when it lies outside them; none (an empty slice) for a column in a tab chunk.
+    Slice sliceAt(std::size_t column, double left, double right, std::size_t marginChunks) const;
+
+private:
+    void rechunk(std::u16string_view line, std::size_t first, std::size_t end,
+                 std::size_t newLength, AdvanceCache& advances);
+    void refresh() const;
+    Slice sliceOf(std::size_t first, std::size_t end) const;
+
+    std::vector<Chunk> chunks_;
+    ChunkRules rules_;
+    double tabStop_ = 80;
+    // Prefix sums, redone after a change: a few tens of thousands of additions.
+    mutable std::vector<std::size_t> starts_;
+    mutable std::vector<double> xs_;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace lurrin

@@ -1,0 +1,158 @@
+#include "main_window/line_store.h"
+
+#include <algorithm>
+
+namespace lurrin {
+
+namespace {
+
+// The first test lets nearly every unit through at once: a line may be millions long.
+bool isLineBreak(char16_t unit) {
+    if (unit > u'\r' && (unit & 0xFFFE) != 0x2028) return false;
+    return unit == u'\n' || unit == u'\r' || unit == u'\u2028' || unit == u'\u2029';
+}
+
+}  // namespace
+
+std::vector<std::u16string> splitLines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::size_t nextCodePoint(std::u16string_view text, std::size_t column) {
+    if (column >= text.size()) return text.size();
+    if (isHighSurrogate(text[column]) && column + 1 < text.size() &&
+        isLowSurrogate(text[column + 1])) {
+        return column + 2;
+    }
+    return column + 1;
+}
+
+std::size_t previousCodePoint(std::u16string_view text, std::size_t column) {
+    column = std::min(column, text.size());
+    if (column == 0) return 0;
+    if (column >= 2 && isLowSurrogate(text[column - 1]) && isHighSurrogate(text[column - 2])) {
+        return column - 2;
+    }
+    return column - 1;
+}
+
+std::size_t snapToCodePoint(std::u16string_view text, std::size_t column) {
+    column = std::min(column, text.size());
+    if (column > 0 && column < text.size() && isLowSurrogate(text[column]) &&
+        isHighSurrogate(text[column - 1])) {
+        return column - 1;
+    }
+    return column;
+}
+
+char32_t codePointAt(std::u16string_view text, std::size_t column) {
+    const char16_t unit = text[column];
+    if (isHighSurrogate(unit) && column + 1 < text.size() && isLowSurrogate(text[column + 1])) {
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+               (static_cast<char32_t>(text[column + 1]) - 0xDC00);
+    }
+    return unit;
+}
+
+LineStore::LineStore() : lines_(1) {}
+
+void LineStore::setText(std::u16string_view text) {
+    lines_ = splitLines(text);
+}
+
+std::u16string LineStore::text() const {
+    return textBetween({0, 0}, end());
+}
+
+std::u16string LineStore::textBetween(TextPos from, TextPos to) const {
+    from = clamp(from);
+    to = clamp(to);
+    if (to < from) std::swap(from, to);
+    if (from.line == to.line) {
+        return lines_[from.line].substr(from.column, to.column - from.column);
+    }
+    std::size_t size = lines_[from.line].size() - from.column + to.column;
+    for (std::size_t i = from.line + 1; i < to.line; ++i) size += lines_[i].size() + 1;
+    std::u16string out;
+    out.reserve(size + 1);
+    out.append(lines_[from.line], from.column);
+    for (std::size_t i = from.line + 1; i < to.line; ++i) {
+        out.push_back(u'\n');
+        out.append(lines_[i]);
+    }
+    out.push_back(u'\n');
+    out.append(lines_[to.line], 0, to.column);
+    return out;
+}
+
+std::size_t LineStore::length() const {
+    std::size_t total = lines_.size() - 1;
+    for (const std::u16string& line : lines_) total += line.size();
+    return total;
+}
+
+TextPos LineStore::clamp(TextPos place) const {
+    if (place.line >= lines_.size()) return end();
+    return {place.line, snapToCodePoint(lines_[place.line], place.column)};
+}
+
+std::size_t LineStore::offsetOf(TextPos place) const {
+    place = clamp(place);
+    std::size_t offset = place.column;
+    for (std::size_t i = 0; i < place.line; ++i) offset += lines_[i].size() + 1;
+    return offset;
+}
+
+TextPos LineStore::placeAt(std::size_t offset) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (offset <= lines_[i].size()) return clamp({i, offset});
+        offset -= lines_[i].size() + 1;
+    }
+    return end();
+}
+
+LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after) {
+    from = clamp(from);
+    to = clamp(to);
+    if (to < from) std::swap(from, to);
+    std::vector<std::u16string> pieces = splitLines(text);
+
+    LineChange change;
+    change.firstLine = from.line;
+    change.removedLines = to.line - from.line + 1;
+    change.insertedLines = pieces.size();
+    change.column = from.column;
+    change.removedUnits = to.column - from.column;
+    change.insertedUnits = text.size();
+
+    TextPos end{from.line + pieces.size() - 1, pieces.back().size()};
+    if (pieces.size() == 1 && from.line == to.line) {
+        // The common case, a key typed into one line: no line is copied whole.
+        lines_[from.line].replace(from.column, to.column - from.column, pieces.front());
+        end.column += from.column;
+    } else {
+        std::u16string tail = lines_[to.line].substr(to.column);
+        if (pieces.size() == 1) end.column += from.column;
+        pieces.front().insert(0, lines_[from.line], 0, from.column);
+        pieces.back().append(tail);
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(from.line + 1),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(to.line + 1));
+        lines_[from.line] = std::move(pieces.front());
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from.line + 1),
+                      std::make_move_iterator(pieces.begin() + 1),
+                      std::make_move_iterator(pieces.end()));
+    }
+    if (after) *after = end;
+    return change;
+}
+
+}  // namespace lurrin

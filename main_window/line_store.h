@@ -1,0 +1,81 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lurrin {
+
+// A place in the text: a line and a column in UTF-16 code units.
+struct TextPos {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    auto operator<=>(const TextPos&) const = default;
+};
+
+// What one edit did to the lines, so that a view redoes only what it touched: lines
+// [firstLine, firstLine + removedLines) became [firstLine, firstLine + insertedLines). When one
+// line stayed one line, `column`, `removedUnits` and `insertedUnits` say where inside it.
+struct LineChange {
+    std::size_t firstLine = 0;
+    std::size_t removedLines = 0;
+    std::size_t insertedLines = 0;
+    std::size_t column = 0;
+    std::size_t removedUnits = 0;
+    std::size_t insertedUnits = 0;
+    bool inPlace() const { return removedLines == 1 && insertedLines == 1; }
+};
+
+// The output box's text as lines, without their breaks. CR LF, CR, LF and the Unicode line and
+// paragraph separators all end a line, as they do in a QPlainTextEdit; everything else is kept
+// exactly as given, no-break spaces included.
+class LineStore {
+public:
+    LineStore();
+
+    void setText(std::u16string_view text);
+    // The lines joined by LF.
+    std::u16string text() const;
+    std::u16string textBetween(TextPos from, TextPos to) const;
+
+    std::size_t lineCount() const { return lines_.size(); }
+    const std::u16string& line(std::size_t index) const { return lines_[index]; }
+    // Code units of the whole text, one for each line break.
+    std::size_t length() const;
+    TextPos end() const { return {lines_.size() - 1, lines_.back().size()}; }
+
+    // Moves a place onto the text, and off the middle of a surrogate pair.
+    TextPos clamp(TextPos place) const;
+    std::size_t offsetOf(TextPos place) const;
+    TextPos placeAt(std::size_t offset) const;
+
+    // Replaces what lies between two places (in either order) by `text`; `after`, when given,
+    // gets the place just past the inserted text.
+    LineChange replace(TextPos from, TextPos to, std::u16string_view text,
+                       TextPos* after = nullptr);
+
+private:
+    std::vector<std::u16string> lines_;
+};
+
+// Splits text at the line breaks that LineStore knows.
+std::vector<std::u16string> splitLines(std::u16string_view text);
+
+constexpr bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Surrogate-safe steps over a line: one code point forwards or back, never into a pair.
+std::size_t nextCodePoint(std::u16string_view text, std::size_t column);
+std::size_t previousCodePoint(std::u16string_view text, std::size_t column);
+// Moves a column that falls between the halves of a pair back to the pair's start.
+std::size_t snapToCodePoint(std::u16string_view text, std::size_t column);
+// The code point that starts at `column` (a lone surrogate stands for itself).
+char32_t codePointAt(std::u16string_view text, std::size_t column);
+
+}  // namespace lurrin

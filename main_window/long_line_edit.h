@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QList>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window/line_metrics.h"
+#include "main_window/line_store.h"
+
+namespace lurrin {
+
+// An editable plain-text box without wrapping that stays quick with a line of millions of
+// characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
+// out, so it looks the same; a longer line is cut into chunks whose widths are summed, and only
+// the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
+class LongLineEdit : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
+    Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
+
+public:
+    // Past this many code units a line is drawn from its chunks instead of laid out whole.
+    static constexpr std::size_t kWholeLineLimit = 4096;
+
+    explicit LongLineEdit(QWidget* parent = nullptr);
+    ~LongLineEdit() override;
+
+    void setPlainText(const QString& text);
+    // The lines joined by LF, every other character exactly as typed.
+    QString toPlainText() const;
+    std::u16string text() const { return store_.text(); }
+    void clear();
+
+    void selectAll();
+    bool hasSelection() const { return cursor_ != anchor_; }
+    QString selectedText() const;
+    // Offsets into toPlainText().
+    int position() const;
+    int anchor() const;
+    void setSelection(int anchor, int position);
+    void setPosition(int position) { setSelection(position, position); }
+    // Moves the caret as the keys do; with KeepAnchor it extends the selection.
+    void moveCursor(QTextCursor::MoveOperation operation,
+                    QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+    void insertPlainText(const QString& text);
+    void copy() const;
+    void cut();
+    void paste();
+
+    void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
+    bool tabChangesFocus() const { return tabChangesFocus_; }
+
+    // Where the caret is drawn, in viewport coordinates.
+    QRect cursorRect() const;
+    void ensureCursorVisible();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // For the accessible interface.
+    const LineStore& lines() const { return store_; }
+    void replaceText(int start, int end, const QString& text);
+    int offsetAt(const QPoint& viewportPoint) const;
+    QRect characterRect(int offset) const;
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct LineView {
+        std::unique_ptr<LineMetrics> metrics;  // long lines only
+        std::unique_ptr<QTextLayout> whole;    // ordinary lines, made when first needed
+    };
+    struct SliceLayout {
+        std::size_t line = 0;
+        std::size_t start = 0;
+        std::size_t end = 0;
+        std::unique_ptr<QTextLayout> layout;
+    };
+
+    bool isLong(std::size_t line) const { return store_.line(line).size() > kWholeLineLimit; }
+    LineView makeView(std::size_t line);
+    void refreshView(std::size_t line);
+    void resetViews();
+    void dropLayouts();
+    QTextLayout* wholeLayout(std::size_t line) const;
+    QTextLayout* sliceLayout(std::size_t line, const LineMetrics::Slice& slice) const;
+    std::unique_ptr<QTextLayout> makeLayout(std::size_t line, std::size_t start, std::size_t end,
+                                            bool whole) const;
+    double chunkWidth(std::size_t line, std::size_t chunk) const;
+
+    double visibleLeft() const;
+    double visibleRight() const;
+    double lineWidth(std::size_t line) const;
+    double lineHeight(std::size_t line) const;
+    double lineTop(std::size_t line) const;
+    std::size_t lineAtY(double y) const;
+    int visibleLineCount() const;
+    double xOfColumn(TextPos place) const;
+    std::size_t columnAtX(std::size_t line, double x) const;
+    TextPos placeAt(const QPoint& viewportPoint) const;
+
+    TextPos nextGrapheme(TextPos place) const;
+    TextPos previousGrapheme(TextPos place) const;
+    TextPos nextWord(TextPos place) const;
+    TextPos previousWord(TextPos place) const;
+    bool isRightToLeft(std::size_t line) const;
+    TextPos moved(TextPos place, QTextCursor::MoveOperation operation);
+
+    void replace(TextPos from, TextPos to, std::u16string_view text);
+    void applyChange(const LineChange& change, std::u16string_view inserted);
+    void setCursor(TextPos place, bool keepAnchor);
+    void selectionToClipboard(QClipboard::Mode mode) const;
+    void deleteSelection();
+    void measureVisible();
+    void updateScrollBars();
+    void viewChanged();
+    void restartBlinking();
+    void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
+    QList<QTextLayout::FormatRange> selectionRanges(std::size_t line, std::size_t start,
+                                                    std::size_t end) const;
+    bool handleMoveKey(QKeyEvent* event);
+
+    LineStore store_;
+    std::vector<LineView> views_;
+    std::unique_ptr<AdvanceCache> advances_;
+    mutable std::vector<SliceLayout> slices_;  // the few slices shaped lately
+    TextPos cursor_;
+    TextPos anchor_;
+    double wantedX_ = -1;  // the x that up and down keep, while they are pressed in a row
+    QString preedit_;
+    QList<QInputMethodEvent::Attribute> preeditAttributes_;
+    bool tabChangesFocus_ = false;
+    bool cursorOn_ = false;
+    bool adjusting_ = false;
+    double baseLineHeight_ = 0;
+    QBasicTimer blinkTimer_;
+    QBasicTimer dragScrollTimer_;
+    QPoint dragPoint_;
+};
+
+}  // namespace lurrin

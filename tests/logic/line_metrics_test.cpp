@@ -1,0 +1,235 @@
+#include "main_window/line_metrics.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "main_window/line_store.h"
+
+namespace lurrin {
+namespace {
+
+// Every code point 10 px wide, except 'i' at 4, so that sums show which units were counted.
+double fakeAdvance(char32_t codePoint) {
+    return codePoint == U'i' ? 4 : 10;
+}
+
+ChunkRules smallRules() {
+    return {8, 4, 16};
+}
+
+std::u16string repeated(std::u16string_view piece, std::size_t times) {
+    std::u16string out;
+    for (std::size_t i = 0; i < times; ++i) out.append(piece);
+    return out;
+}
+
+std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
+    std::u16string out;
+    for (std::u16string_view piece : pieces) out.append(piece);
+    return out;
+}
+
+struct ChunkRow {
+    const char* name;
+    std::u16string text;
+    std::vector<std::size_t> lengths;
+    friend void PrintTo(const ChunkRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class ChunkLengths : public testing::TestWithParam<ChunkRow> {};
+
+TEST_P(ChunkLengths, CutWhereShapingCanStopAndStart) {
+    EXPECT_EQ(chunkLengths(GetParam().text, smallRules()), GetParam().lengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkLengths,
+    testing::Values(
+        ChunkRow{"EmptyHasNone", u"", {}}, ChunkRow{"ShortIsOne", u"abc", {3}},
+        ChunkRow{"UpToTheMaximumIsOne", repeated(u"a", 16), {16}},
+        // Spaces after the 3rd and 11th letters: the first cut past the target is after one.
+        ChunkRow{"JustAfterASpace", u"abcdefghij klmnopqrstu", {11, 11}},
+        ChunkRow{"BackToASpaceBeforeTheTarget", u"abcde fghijklmnopqrstuvw", {6, 8, 10}},
+        ChunkRow{"WithoutSpacesAtTheTarget", repeated(u"a", 20), {8, 12}},
+        // Pairs start at even columns: a cut at the odd target would split one.
+        ChunkRow{"NeverInsideASurrogatePair", joined({u"a", repeated(u"\U0001F600", 10)}), {9, 12}},
+        ChunkRow{"NeverBeforeACombiningMark",
+                 joined({repeated(u"a", 8), u"\u0301", repeated(u"b", 11)}),
+                 {9, 11}},
+        ChunkRow{"ATabIsAChunkAlone", u"ab\tcd\t", {2, 1, 2, 1}},
+        ChunkRow{"TabsNextToEachOther", u"\t\t", {1, 1}}),
+    CaseName());
+
+TEST(AdvanceCache, MeasuresEachCodePointOnceAndAPairAsOne) {
+    std::vector<char32_t> asked;
+    AdvanceCache cache([&](char32_t codePoint) {
+        asked.push_back(codePoint);
+        return fakeAdvance(codePoint);
+    });
+    EXPECT_EQ(cache.estimate(u"iai\U0001F600\U0001F600"), 4 + 10 + 4 + 10 + 10);
+    EXPECT_EQ(asked, (std::vector<char32_t>{U'i', U'a', U'\U0001F600'}));
+    cache.clear();
+    cache.estimate(u"i");
+    EXPECT_EQ(asked.size(), 4u);
+}
+
+class Metrics : public testing::Test {
+protected:
+    LineMetrics make(std::u16string_view text, double tabStop = 80) {
+        return LineMetrics(text, cache, tabStop, smallRules());
+    }
+    static std::size_t chunkLengthSum(const LineMetrics& metrics) {
+        std::size_t sum = 0;
+        for (std::size_t k = 0; k < metrics.chunkCount(); ++k) sum += metrics.chunk(k).length;
+        return sum;
+    }
+    AdvanceCache cache{fakeAdvance};
+};
+
+TEST_F(Metrics, PlacesChunksEndToEndAndFindsThemAtTheirBoundaries) {
+    const LineMetrics metrics = make(repeated(u"a", 20));  // chunks of 8 and 12 units
+    ASSERT_EQ(metrics.chunkCount(), 2u);
+    EXPECT_EQ(metrics.chunkStart(1), 8u);
+    EXPECT_EQ(metrics.chunkX(1), 80);
+    EXPECT_EQ(metrics.width(), 200);
+    EXPECT_EQ(metrics.chunkAtColumn(7), 0u);
+    EXPECT_EQ(metrics.chunkAtColumn(8), 1u);
+    EXPECT_EQ(metrics.chunkAtColumn(20), 1u);
+    EXPECT_EQ(metrics.chunkAtX(79.9), 0u);
+    EXPECT_EQ(metrics.chunkAtX(80), 1u);
+    EXPECT_EQ(metrics.chunkAtX(-5), 0u);
+    EXPECT_EQ(metrics.chunkAtX(5000), 1u);
+}
+
+struct TabRow {
+    const char* name;
+    std::u16string text;
+    double cX;  // where the chunk after the tab starts
+    friend void PrintTo(const TabRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class TabStops : public testing::TestWithParam<TabRow> {
+protected:
+    AdvanceCache cache{fakeAdvance};
+};
+
+TEST_P(TabStops, ATabReachesTheNextStop) {
+    const LineMetrics metrics(GetParam().text, cache, 80, smallRules());
+    const std::size_t c = GetParam().text.find(u'c');
+    EXPECT_EQ(metrics.chunkX(metrics.chunkAtColumn(c)), GetParam().cX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TabStops,
+                         testing::Values(TabRow{"FromTheStart", u"\tc", 80},
+                                         TabRow{"AfterText", u"ab\tc", 80},
+                                         TabRow{"TextEndingOnAStop", u"aaaaaaaa\tc", 160},
+                                         TabRow{"TwoTabs", u"a\t\tc", 160}),
+                         CaseName());
+
+TEST_F(Metrics, ATabsWidthFollowsTheTextBeforeIt) {
+    LineMetrics metrics = make(u"ab\tc");
+    std::u16string line = u"abiiiiiii\tc";  // 7 narrow letters: 20 + 28 px, still before 80
+    metrics.update(line, 2, 0, 7, cache);
+    EXPECT_EQ(metrics.chunkX(metrics.chunkAtColumn(10)), 80);
+    line.insert(2, u"aaaa");  // now 88 px before the tab
+    metrics.update(line, 2, 0, 4, cache);
+    EXPECT_EQ(metrics.chunkX(metrics.chunkAtColumn(14)), 160);
+    EXPECT_EQ(metrics.tabColumnX(metrics.chunkAtColumn(13), 13), 88);
+    EXPECT_EQ(metrics.tabColumnX(metrics.chunkAtColumn(13), 14), 160);
+}
+
+TEST_F(Metrics, TypingInTheMiddleRecutsOnlyTheChunksThere) {
+    std::u16string line = repeated(u"abcdefg ", 20);
+    LineMetrics metrics = make(line);
+    for (std::size_t k = 0; k < metrics.chunkCount(); ++k) metrics.setExactWidth(k, 1);
+    const std::size_t before = metrics.chunkCount();
+    line.insert(line.begin() + 80, u'x');
+    metrics.update(line, 80, 0, 1, cache);
+    std::size_t estimated = 0;
+    for (std::size_t k = 0; k < metrics.chunkCount(); ++k) estimated += !metrics.chunk(k).exact;
+    EXPECT_LE(estimated, 3u);
+    EXPECT_GE(metrics.chunkCount(), before - 1);
+    EXPECT_EQ(chunkLengthSum(metrics), line.size());
+}
+
+TEST_F(Metrics, ChunksStayWithinTheirLengthsWhileALineIsTypedAndErased) {
+    std::u16string line;
+    LineMetrics metrics = make(line);
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t at = line.size() / 3;
+        line.insert(at, i % 5 == 0 ? u" " : u"a");
+        metrics.update(line, at, 0, 1, cache);
+    }
+    for (int i = 0; i < 150; ++i) {
+        const std::size_t at = line.size() / 2;
+        line.erase(at, 1);
+        metrics.update(line, at, 1, 0, cache);
+    }
+    ASSERT_EQ(chunkLengthSum(metrics), line.size());
+    for (std::size_t k = 0; k < metrics.chunkCount(); ++k) {
+        EXPECT_LE(metrics.chunk(k).length, 16u) << k;
+    }
+    EXPECT_EQ(metrics.width(), cache.estimate(line));
+}
+
+TEST_F(Metrics, AnExactWidthMovesTheChunksAfterIt) {
+    LineMetrics metrics = make(repeated(u"a", 20));
+    EXPECT_EQ(metrics.setExactWidth(0, 77), -3);
+    EXPECT_TRUE(metrics.chunk(0).exact);
+    EXPECT_EQ(metrics.chunkX(1), 77);
+    EXPECT_EQ(metrics.width(), 197);
+}
+
+TEST_F(Metrics, SplitAndJoinKeepEveryUnitAndWidth) {
+    const std::u16string line = repeated(u"abc def ", 10);
+    LineMetrics head = make(line);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{13}, std::size_t{16}, line.size()}) {
+        LineMetrics first = make(line);
+        LineMetrics rest = first.splitOff(cut, line.substr(0, cut), line.substr(cut), cache);
+        EXPECT_EQ(first.length(), cut);
+        EXPECT_EQ(rest.length(), line.size() - cut);
+        EXPECT_EQ(first.width() + rest.width(), head.width()) << cut;
+        first.join(std::move(rest), line, cache);
+        EXPECT_EQ(first.length(), line.size());
+        EXPECT_EQ(first.width(), head.width());
+    }
+}
+
+TEST_F(Metrics, SlicesCoverTheWindowAndItsMarginsAndStopAtTabs) {
+    // Chunks: 8 a (0-80), 12 a (80-200), tab (to 240), 8 b (240-320), 12 b (320-440).
+    const LineMetrics metrics = make(joined({repeated(u"a", 20), u"\t", repeated(u"b", 20)}));
+    ASSERT_EQ(metrics.chunkCount(), 5u);
+    const std::vector<LineMetrics::Slice> slices = metrics.slicesIn(100, 250, 1);
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[0].start, 0u);
+    EXPECT_EQ(slices[0].end, 20u);
+    EXPECT_EQ(slices[1].start, 21u);
+    EXPECT_EQ(slices[1].end, 41u);
+    EXPECT_EQ(slices[1].x, 240);
+    const std::vector<LineMetrics::Slice> last = metrics.slicesIn(330, 390, 0);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].start, 29u);
+    EXPECT_EQ(last[0].x, 320);
+}
+
+TEST_F(Metrics, TheSliceForAColumnOffScreenSurroundsIt) {
+    const LineMetrics metrics = make(repeated(u"a", 80));  // eight chunks of 8, one of 16
+    const LineMetrics::Slice onScreen = metrics.sliceAt(3, 0, 50, 1);
+    EXPECT_EQ(onScreen.firstChunk, 0u);
+    EXPECT_EQ(onScreen.endChunk, 2u);
+    const LineMetrics::Slice far = metrics.sliceAt(75, 0, 50, 1);
+    EXPECT_EQ(far.firstChunk, 7u);
+    EXPECT_EQ(far.endChunk, 9u);
+    EXPECT_EQ(far.x, 560);
+    const LineMetrics tabbed = make(u"ab\tcd");
+    const LineMetrics::Slice tab = tabbed.sliceAt(2, 0, 50, 1);
+    EXPECT_EQ(tab.firstChunk, tab.endChunk);
+}
+
+}  // namespace
+}  // namespace lurrin

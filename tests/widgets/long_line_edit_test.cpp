@@ -1,0 +1,415 @@
+#include "main_window/long_line_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <ostream>
+#include <string>
+
+#include "case_name.h"
+
+namespace lurrin {
+namespace {
+
+QFont arial12() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(12);
+    return font;
+}
+
+// The output box as the main window sets it up.
+template <class Box>
+void setUpLikeTheOutputBox(Box* box) {
+    box->setFont(arial12());
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    box->resize(681, 97);
+}
+
+QString keywords(int units) {
+    QString text;
+    while (text.size() < units) text += QStringLiteral("web design, seo, html, ");
+    text.truncate(units);
+    return text;
+}
+
+const QString kMetaLines = QStringLiteral(
+    "<meta name=\"title\" content=\"Ostwick Pottery\">\r\n"
+    "<meta name=\"description\" content=\"Hand-thrown mugs &amp; bowls\">\r\n"
+    "<meta name=\"keywords\" content=\"pottery, mugs, bowls\">");
+
+class Box : public testing::Test {
+protected:
+    void SetUp() override {
+        setUpLikeTheOutputBox(&box);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.activateWindow();
+        box.setFocus();
+    }
+    // Puts the caret `units` code units into the text.
+    void caretAt(int units) { box.setPosition(units); }
+    QString text() const { return box.toPlainText(); }
+
+    LongLineEdit box;
+};
+
+// ---- looks ---------------------------------------------------------------------------------
+
+struct LookRow {
+    const char* name;
+    QString text;
+    int selectionStart;
+    int selectionEnd;
+    int scrolledRight;
+    int scrolledDown;
+    friend void PrintTo(const LookRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class LooksLikeAPlainTextEdit : public testing::TestWithParam<LookRow> {};
+
+TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
+    const LookRow& row = GetParam();
+    QPlainTextEdit stock;
+    stock.setLineWrapMode(QPlainTextEdit::NoWrap);
+    setUpLikeTheOutputBox(&stock);
+    stock.setPlainText(row.text);
+    LongLineEdit ours;
+    setUpLikeTheOutputBox(&ours);
+    ours.setPlainText(row.text);
+    if (row.selectionEnd > row.selectionStart) {
+        QTextCursor cursor = stock.textCursor();
+        cursor.setPosition(row.selectionStart);
+        cursor.setPosition(row.selectionEnd, QTextCursor::KeepAnchor);
+        stock.setTextCursor(cursor);
+        ours.setSelection(row.selectionStart, row.selectionEnd);
+    }
+    stock.show();
+    ours.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stock));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ours));
+    stock.horizontalScrollBar()->setValue(row.scrolledRight);
+    ours.horizontalScrollBar()->setValue(row.scrolledRight);
+    stock.verticalScrollBar()->setValue(row.scrolledDown);
+    ours.verticalScrollBar()->setValue(row.scrolledDown);
+    EXPECT_EQ(ours.horizontalScrollBar()->maximum(), stock.horizontalScrollBar()->maximum());
+    EXPECT_EQ(ours.verticalScrollBar()->maximum(), stock.verticalScrollBar()->maximum());
+    // Neither has the focus, so neither shows a caret.
+    const QImage expected = stock.grab().toImage();
+    const QImage actual = ours.grab().toImage();
+    if (expected != actual) {
+        expected.save(QStringLiteral("/tmp/longline-%1-stock.png").arg(row.name));
+        actual.save(QStringLiteral("/tmp/longline-%1-ours.png").arg(row.name));
+    }
+    EXPECT_TRUE(expected == actual) << "see /tmp/longline-" << row.name << "-*.png";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LooksLikeAPlainTextEdit,
+    testing::Values(
+        LookRow{"MetaLines", kMetaLines, 0, 0, 0, 0}, LookRow{"Empty", QString(), 0, 0, 0, 0},
+        LookRow{"SelectionAcrossLines", kMetaLines, 30, 80, 0, 0},
+        LookRow{"ScrolledRight", kMetaLines, 0, 0, 120, 0},
+        LookRow{"ManyLinesScrolledDown", QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix\nseven"),
+                0, 0, 0, 2},
+        LookRow{"RightToLeft",
+                QStringLiteral("<meta content=\"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"
+                               "\">\n\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627"
+                               "\u0644\u0645"),
+                0, 0, 0, 0},
+        LookRow{"Tabs", QStringLiteral("a\tb\tc\n\t\tdeep"), 0, 0, 0, 0},
+        LookRow{"LongestLineJustUnderTheLimit",
+                keywords(static_cast<int>(LongLineEdit::kWholeLineLimit)), 0, 0, 2000, 0}),
+    CaseName());
+
+// ---- a long line -----------------------------------------------------------------------------
+
+TEST_F(Box, TypingInTheMiddleOfALongLineInsertsThere) {
+    const QString line = keywords(1 << 20);
+    box.setPlainText(line);
+    caretAt(500000);
+    QTest::keyClicks(&box, QStringLiteral("xyz"));
+    EXPECT_EQ(text(), QString(line).insert(500000, QStringLiteral("xyz")));
+    EXPECT_EQ(box.position(), 500003);
+    // The caret was brought into view, far from the line's start.
+    EXPECT_GT(box.horizontalScrollBar()->value(), 100000);
+    EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect()));
+}
+
+TEST_F(Box, EndScrollsToTheEndOfALongLineAndHomeBack) {
+    box.setPlainText(keywords(1 << 20));
+    QTest::keyClick(&box, Qt::Key_End);
+    EXPECT_EQ(box.position(), 1 << 20);
+    QScrollBar* hbar = box.horizontalScrollBar();
+    EXPECT_EQ(hbar->value(), hbar->maximum());
+    EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect()));
+    QTest::keyClick(&box, Qt::Key_Home);
+    EXPECT_EQ(box.position(), 0);
+    EXPECT_EQ(hbar->value(), 0);
+}
+
+TEST_F(Box, AClickOnALongLineLandsWhereTheCaretIsDrawn) {
+    box.setPlainText(keywords(1 << 20));
+    for (int target : {300001, 300128, 300256, 300511}) {
+        caretAt(target);
+        const QRect caret = box.cursorRect();
+        // Away and back without the view moving: the click must find the place again.
+        QTest::keyClick(&box, Qt::Key_Right);
+        ASSERT_EQ(box.cursorRect().y(), caret.y());
+        QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, caret.center() + QPoint(1, 0));
+        EXPECT_EQ(box.position(), target);
+    }
+}
+
+TEST_F(Box, EnterSplitsALongLineAndBackspaceJoinsItAgain) {
+    const QString line = keywords(1 << 20);
+    box.setPlainText(line);
+    caretAt(700000);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.lines().lineCount(), 2u);
+    EXPECT_EQ(text(), QString(line).insert(700000, QLatin1Char('\n')));
+    EXPECT_EQ(box.position(), 700001);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(text(), line);
+    EXPECT_EQ(box.position(), 700000);
+}
+
+TEST_F(Box, CopyTakesTheEditedText) {
+    box.setPlainText(keywords(200000));
+    caretAt(150000);
+    QTest::keyClicks(&box, QStringLiteral("NEW"));
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              keywords(200000).insert(150000, QStringLiteral("NEW")));
+}
+
+TEST_F(Box, ScrollBarsAndTheWheelMoveTheView) {
+    box.setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n") + keywords(100000));
+    QScrollBar* vbar = box.verticalScrollBar();
+    QScrollBar* hbar = box.horizontalScrollBar();
+    EXPECT_GT(vbar->maximum(), 0);
+    EXPECT_GT(hbar->maximum(), 100000);
+    const QImage top = box.viewport()->grab().toImage();
+    QWheelEvent down(QPointF(50, 40), box.viewport()->mapToGlobal(QPointF(50, 40)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.viewport(), &down);
+    EXPECT_GT(vbar->value(), 0);
+    const QImage scrolled = box.viewport()->grab().toImage();
+    EXPECT_NE(top, scrolled);
+    vbar->setValue(vbar->maximum());
+    hbar->setValue(hbar->maximum());
+    EXPECT_NE(box.viewport()->grab().toImage(), scrolled);
+}
+
+// ---- editing keys ------------------------------------------------------------------------------
+
+struct KeyRow {
+    const char* name;
+    QString text;
+    int caret;
+    Qt::Key key;
+    QString after;
+    int caretAfter;
+    friend void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class DeletingKeys : public Box, public testing::WithParamInterface<KeyRow> {};
+
+TEST_P(DeletingKeys, TakeWholeCharacters) {
+    const KeyRow& row = GetParam();
+    // Once in a short line and once in a long one, which is handled by the chunks.
+    for (const QString& padding : {QString(), keywords(10000)}) {
+        box.setPlainText(padding + row.text);
+        caretAt(static_cast<int>(padding.size()) + row.caret);
+        QTest::keyClick(&box, row.key);
+        EXPECT_EQ(text(), padding + row.after) << padding.size();
+        EXPECT_EQ(box.position(), padding.size() + row.caretAfter) << padding.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeletingKeys,
+    testing::Values(KeyRow{"BackspaceAfterASurrogatePair", QStringLiteral("a\U0001F600b"), 3,
+                           Qt::Key_Backspace, QStringLiteral("ab"), 1},
+                    KeyRow{"DeleteBeforeASurrogatePair", QStringLiteral("a\U0001F600b"), 1,
+                           Qt::Key_Delete, QStringLiteral("ab"), 1},
+                    KeyRow{"BackspaceTakesAMarkAlone", QStringLiteral("e\u0301x"), 2,
+                           Qt::Key_Backspace, QStringLiteral("ex"), 1},
+                    KeyRow{"DeleteTakesALetterWithItsMark", QStringLiteral("e\u0301x"), 0,
+                           Qt::Key_Delete, QStringLiteral("x"), 0},
+                    KeyRow{"BackspaceAtALineStartJoins", QStringLiteral("ab\ncd"), 3,
+                           Qt::Key_Backspace, QStringLiteral("abcd"), 2},
+                    KeyRow{"DeleteAtALineEndJoins", QStringLiteral("ab\ncd"), 2, Qt::Key_Delete,
+                           QStringLiteral("abcd"), 2},
+                    KeyRow{"EnterSplits", QStringLiteral("abcd"), 2, Qt::Key_Return,
+                           QStringLiteral("ab\ncd"), 3}),
+    CaseName());
+
+struct MoveRow {
+    const char* name;
+    int caret;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int caretAfter;
+    QString selected;
+    friend void PrintTo(const MoveRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class MovingKeys : public Box, public testing::WithParamInterface<MoveRow> {};
+
+// Three lines: "first" (0-5), "sec\U0001F600nd" (6-13), "third" (14-19).
+TEST_P(MovingKeys, MoveTheCaretAndSelectWithShift) {
+    const MoveRow& row = GetParam();
+    box.setPlainText(QStringLiteral("first\nsec\U0001F600nd\nthird"));
+    caretAt(row.caret);
+    QTest::keyClick(&box, row.key, row.modifiers);
+    EXPECT_EQ(box.position(), row.caretAfter);
+    EXPECT_EQ(box.selectedText(), row.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovingKeys,
+    testing::Values(MoveRow{"HomeGoesToTheLineStart", 9, Qt::Key_Home, {}, 6, {}},
+                    MoveRow{"EndGoesToTheLineEnd", 7, Qt::Key_End, {}, 13, {}},
+                    MoveRow{"ShiftEndSelectsToTheLineEnd", 7, Qt::Key_End, Qt::ShiftModifier, 13,
+                            QStringLiteral("ec\U0001F600nd")},
+                    MoveRow{"RightStepsOverAPair", 9, Qt::Key_Right, {}, 11, {}},
+                    MoveRow{"ShiftLeftSelectsAPair", 11, Qt::Key_Left, Qt::ShiftModifier, 9,
+                            QStringLiteral("\U0001F600")},
+                    MoveRow{"RightAtALineEndGoesToTheNext", 5, Qt::Key_Right, {}, 6, {}},
+                    // "fi" is about as wide as "s" in Arial: the nearest place below.
+                    MoveRow{"DownKeepsTheX", 2, Qt::Key_Down, {}, 7, {}},
+                    MoveRow{"ShiftUpSelectsBackToTheLineAbove", 16, Qt::Key_Up, Qt::ShiftModifier,
+                            8, QStringLiteral("c\U0001F600nd\nth")},
+                    MoveRow{"CtrlEndGoesToTheEnd", 0, Qt::Key_End, Qt::ControlModifier, 19, {}},
+                    MoveRow{"CtrlShiftHomeSelectsToTheStart", 3, Qt::Key_Home,
+                            Qt::ControlModifier | Qt::ShiftModifier, 0, QStringLiteral("fir")}),
+    CaseName());
+
+TEST_F(Box, CtrlXCutsTheSelectionAndCtrlVPastesIt) {
+    box.setPlainText(QStringLiteral("alpha beta gamma"));
+    box.setSelection(6, 11);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("alpha gamma"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("beta "));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("alpha gammabeta "));
+}
+
+TEST_F(Box, TypingReplacesTheSelectionAndKeepsWhatIsTypedExactly) {
+    box.setPlainText(QStringLiteral("abc"));
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("x\u00a0y"));
+    EXPECT_EQ(text(), QStringLiteral("x\u00a0y"));
+}
+
+TEST_F(Box, TabMovesTheFocusOnOrIsTyped) {
+    QWidget window;
+    auto* first = new LongLineEdit(&window);
+    auto* second = new LongLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setTabChangesFocus(true);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(first->toPlainText(), QString());
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_EQ(second->toPlainText(), QStringLiteral("\t"));
+}
+
+// ---- the mouse ------------------------------------------------------------------------------
+
+TEST_F(Box, DraggingSelectsAndAShiftClickExtends) {
+    box.setPlainText(kMetaLines);
+    QWidget* viewport = box.viewport();
+    const QPoint start(5, 12);  // before the first character of the first line
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, QPoint(300, 12));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(300, 12));
+    const QString dragged = box.selectedText();
+    EXPECT_GT(dragged.size(), 20);
+    EXPECT_TRUE(kMetaLines.startsWith(dragged));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(300, 32));
+    EXPECT_TRUE(box.selectedText().startsWith(dragged));
+    EXPECT_TRUE(box.selectedText().contains(QStringLiteral("\n<meta")));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(300, 32));
+    EXPECT_FALSE(box.hasSelection());
+}
+
+TEST_F(Box, ADoubleClickSelectsAWord) {
+    box.setPlainText(QStringLiteral("alpha beta gamma"));
+    box.setPosition(8);
+    const QPoint inBeta = box.cursorRect().center();
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, inBeta);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("beta"));
+}
+
+// ---- input method and accessibility ---------------------------------------------------------
+
+TEST_F(Box, AnInputMethodComposesThenCommits) {
+    box.setPlainText(keywords(100000));
+    caretAt(50000);
+    QInputMethodEvent compose(QStringLiteral("ni"), {});
+    QApplication::sendEvent(&box, &compose);
+    EXPECT_EQ(text(), keywords(100000)) << "what is being composed is not yet text";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u4f60"));
+    QApplication::sendEvent(&box, &commit);
+    EXPECT_EQ(text(), keywords(100000).insert(50000, QStringLiteral("\u4f60")));
+    EXPECT_EQ(box.position(), 50001);
+    const QString around = box.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int at = box.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    EXPECT_EQ(around.mid(at - 1, 1), QStringLiteral("\u4f60"));
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 50001);
+    EXPECT_TRUE(box.rect().contains(box.inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+}
+
+TEST_F(Box, AnInputMethodReplacesTextBeforeTheCaret) {
+    box.setPlainText(QStringLiteral("teh cat"));
+    caretAt(3);
+    QInputMethodEvent fix;
+    fix.setCommitString(QStringLiteral("the"), -3, 3);
+    QApplication::sendEvent(&box, &fix);
+    EXPECT_EQ(text(), QStringLiteral("the cat"));
+}
+
+TEST_F(Box, IsAnEditableTextToAccessibility) {
+    box.setPlainText(QStringLiteral("ab\ncd ef"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("ab\ncd ef"));
+    QAccessibleTextInterface* textInterface = accessible->textInterface();
+    ASSERT_NE(textInterface, nullptr);
+    EXPECT_EQ(textInterface->characterCount(), 8);
+    EXPECT_EQ(textInterface->text(1, 4), QStringLiteral("b\nc"));
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(textInterface->textAtOffset(7, QAccessible::WordBoundary, &start, &end),
+              QStringLiteral("ef"));
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(textInterface->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("cd ef"));
+    textInterface->setSelection(0, 3, 5);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("cd"));
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->insertText(2, QStringLiteral("!"));
+    EXPECT_EQ(text(), QStringLiteral("ab!\ncd ef"));
+}
+
+}  // namespace
+}  // namespace lurrin
