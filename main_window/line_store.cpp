@@ -27,6 +27,22 @@ std::vector<std::u16string> splitLines(std::u16string_view text) {
     return lines;
 }
 
+std::u16string withLineFeeds(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    // Whole runs between breaks are copied at once: a pasted line may be millions long.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) continue;
+        out.append(text.substr(start, i - start));
+        out.push_back(u'\n');
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
 std::size_t nextCodePoint(std::u16string_view text, std::size_t column) {
     if (column >= text.size()) return text.size();
     if (isHighSurrogate(text[column]) && column + 1 < text.size() &&

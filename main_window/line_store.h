@@ -62,6 +62,8 @@ private:
 
 // Splits text at the line breaks that LineStore knows.
 std::vector<std::u16string> splitLines(std::u16string_view text);
+// The text as a LineStore would give it back after taking it in: every line break one LF.
+std::u16string withLineFeeds(std::u16string_view text);
 
 constexpr bool isHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;

@@ -445,7 +445,10 @@ int LongLineEdit::offsetAt(const QPoint& viewportPoint) const {
 
 void LongLineEdit::setPlainText(const QString& text) {
     preedit_.clear();
+    const bool couldUndo = history_.canUndo();
+    const bool couldRedo = history_.canRedo();
     store_.setText(toU16(text));
+    history_.clear();
     resetViews();
     cursor_ = anchor_ = {};
     wantedX_ = -1;
@@ -454,6 +457,7 @@ void LongLineEdit::setPlainText(const QString& text) {
     viewChanged();
     emit textChanged();
     emit cursorPositionChanged();
+    announceHistory(couldUndo, couldRedo);
 }
 
 QString LongLineEdit::toPlainText() const {
@@ -488,15 +492,15 @@ void LongLineEdit::selectAll() {
 void LongLineEdit::replaceText(int start, int end, const QString& text) {
     const TextPos from = store_.placeAt(static_cast<std::size_t>(std::max(0, start)));
     const TextPos to = store_.placeAt(static_cast<std::size_t>(std::max(0, end)));
-    replace(from, to, toU16(text));
+    replace(from, to, toU16(text), EditKind::Separate);
 }
 
 void LongLineEdit::insertPlainText(const QString& text) {
-    replace(anchor_, cursor_, toU16(text));
+    insert(toU16(text), EditKind::Separate);
 }
 
 void LongLineEdit::deleteSelection() {
-    replace(anchor_, cursor_, u"");
+    insert(u"", EditKind::Separate);
 }
 
 void LongLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
@@ -519,7 +523,48 @@ void LongLineEdit::paste() {
     if (mime && mime->hasText()) insertPlainText(mime->text());
 }
 
-void LongLineEdit::replace(TextPos from, TextPos to, std::u16string_view text) {
+void LongLineEdit::undo() {
+    const bool couldUndo = history_.canUndo();
+    const bool couldRedo = history_.canRedo();
+    const EditStep* step = history_.undo();
+    if (!step) return;
+    // Copied first: a slot on textChanged may edit again and drop the step.
+    const TextSelection before = step->before;
+    edit(store_.placeAt(step->at), store_.placeAt(step->insertedEnd()), step->removed);
+    setSelection(static_cast<int>(before.anchor), static_cast<int>(before.position));
+    announceHistory(couldUndo, couldRedo);
+}
+
+void LongLineEdit::redo() {
+    const bool couldUndo = history_.canUndo();
+    const bool couldRedo = history_.canRedo();
+    const EditStep* step = history_.redo();
+    if (!step) return;
+    edit(store_.placeAt(step->at), store_.placeAt(step->at + step->removed.size()), step->inserted);
+    announceHistory(couldUndo, couldRedo);
+}
+
+void LongLineEdit::announceHistory(bool couldUndo, bool couldRedo) {
+    if (history_.canUndo() != couldUndo) emit undoAvailable(history_.canUndo());
+    if (history_.canRedo() != couldRedo) emit redoAvailable(history_.canRedo());
+}
+
+void LongLineEdit::replace(TextPos from, TextPos to, std::u16string_view text, EditKind kind) {
+    from = store_.clamp(from);
+    to = store_.clamp(to);
+    if (to < from) std::swap(from, to);
+    if (from == to && text.empty()) return;
+    const bool couldUndo = history_.canUndo();
+    const bool couldRedo = history_.canRedo();
+    // Only the touched text is kept, with its breaks as the store will hold them, so that the
+    // step's offsets stay true.
+    history_.record(kind, store_.offsetOf(from), store_.textBetween(from, to), withLineFeeds(text),
+                    {store_.offsetOf(anchor_), store_.offsetOf(cursor_)});
+    edit(from, to, text);
+    announceHistory(couldUndo, couldRedo);
+}
+
+void LongLineEdit::edit(TextPos from, TextPos to, std::u16string_view text) {
     from = store_.clamp(from);
     to = store_.clamp(to);
     if (to < from) std::swap(from, to);
@@ -592,6 +637,7 @@ void LongLineEdit::setCursor(TextPos place, bool keepAnchor) {
     const TextPos oldAnchor = anchor_;
     cursor_ = place;
     if (!keepAnchor) anchor_ = place;
+    if (cursor_ != oldCursor || anchor_ != oldAnchor) history_.breakMerging();
     restartBlinking();
     ensureCursorVisible();
     viewport()->update();
@@ -1016,8 +1062,22 @@ bool LongLineEdit::handleMoveKey(QKeyEvent* event) {
     return false;
 }
 
+namespace {
+
+// Ctrl+Y redoes everywhere, as it does on Windows, not only where the platform binds it.
+bool isRedoKey(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Redo) ||
+           (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier);
+}
+
+}  // namespace
+
 void LongLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (isRedoKey(event)) {
+        redo();
+    } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
@@ -1028,38 +1088,35 @@ void LongLineEdit::keyPressEvent(QKeyEvent* event) {
     } else if (handleMoveKey(event)) {
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
                event->matches(QKeySequence::InsertLineSeparator)) {
-        insertPlainText(QStringLiteral("\n"));
+        insert(u"\n", EditKind::Separate);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (hasSelection()) {
-            deleteSelection();
+            insert(u"", EditKind::DeleteBackward);
         } else if (cursor_.column == 0) {
-            replace(previousGrapheme(cursor_), cursor_, u"");
+            replace(previousGrapheme(cursor_), cursor_, u"", EditKind::DeleteBackward);
         } else {
             // One code point at a time, as a QPlainTextEdit does, so a letter keeps its marks.
             replace({cursor_.line, previousCodePoint(store_.line(cursor_.line), cursor_.column)},
-                    cursor_, u"");
+                    cursor_, u"", EditKind::DeleteBackward);
         }
     } else if (event->matches(QKeySequence::Delete)) {
-        if (hasSelection()) {
-            deleteSelection();
-        } else {
-            replace(cursor_, nextGrapheme(cursor_), u"");
-        }
+        replace(hasSelection() ? anchor_ : nextGrapheme(cursor_), cursor_, u"",
+                EditKind::DeleteForward);
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (!hasSelection()) anchor_ = previousWord(cursor_);
-        deleteSelection();
+        replace(hasSelection() ? anchor_ : previousWord(cursor_), cursor_, u"",
+                EditKind::DeleteBackward);
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (!hasSelection()) anchor_ = nextWord(cursor_);
-        deleteSelection();
+        replace(hasSelection() ? anchor_ : nextWord(cursor_), cursor_, u"",
+                EditKind::DeleteForward);
     } else if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (tabChangesFocus_) {
             event->ignore();
             return;
         }
-        insertPlainText(QStringLiteral("\t"));
+        insert(u"\t", EditKind::Typing);
     } else if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
                !(event->modifiers() & Qt::ControlModifier)) {
-        insertPlainText(event->text());
+        insert(toU16(event->text()), EditKind::Typing);
     } else {
         event->ignore();
         return;
@@ -1073,8 +1130,9 @@ bool LongLineEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
             key->matches(QKeySequence::Cut) || key->matches(QKeySequence::SelectAll) ||
-            key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Home ||
-            key->key() == Qt::Key_End || key->key() == Qt::Key_Backspace ||
+            key->matches(QKeySequence::Delete) || key->matches(QKeySequence::Undo) ||
+            isRedoKey(key) || key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+            key->key() == Qt::Key_Backspace ||
             (!key->text().isEmpty() && key->text().at(0).isPrint() &&
              !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
             event->accept();
@@ -1105,7 +1163,7 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent* event) {
             to = store_.placeAt(
                 static_cast<std::size_t>(std::max(0LL, start + event->replacementLength())));
         }
-        replace(from, to, toU16(event->commitString()));
+        replace(from, to, toU16(event->commitString()), EditKind::Separate);
     }
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection) {
@@ -1215,6 +1273,11 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void LongLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    QAction* undoAction = menu.addAction(tr("&Undo"), this, &LongLineEdit::undo);
+    undoAction->setEnabled(isUndoAvailable());
+    QAction* redoAction = menu.addAction(tr("&Redo"), this, &LongLineEdit::redo);
+    redoAction->setEnabled(isRedoAvailable());
+    menu.addSeparator();
     QAction* cutAction = menu.addAction(tr("Cu&t"), this, &LongLineEdit::cut);
     cutAction->setEnabled(hasSelection());
     QAction* copyAction = menu.addAction(tr("&Copy"), this, &LongLineEdit::copy);

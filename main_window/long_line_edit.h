@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window/edit_history.h"
 #include "main_window/line_metrics.h"
 #include "main_window/line_store.h"
 
@@ -54,6 +55,13 @@ public:
     void cut();
     void paste();
 
+    // Typing in a row, and Backspaces or Deletes in a row, are one step each, as in a
+    // QPlainTextEdit; setPlainText and clear forget every step.
+    void undo();
+    void redo();
+    bool isUndoAvailable() const { return history_.canUndo(); }
+    bool isRedoAvailable() const { return history_.canRedo(); }
+
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool tabChangesFocus() const { return tabChangesFocus_; }
 
@@ -73,6 +81,8 @@ signals:
     void textChanged();
     void cursorPositionChanged();
     void selectionChanged();
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
 
 protected:
     bool event(QEvent* event) override;
@@ -134,7 +144,12 @@ private:
     bool isRightToLeft(std::size_t line) const;
     TextPos moved(TextPos place, QTextCursor::MoveOperation operation);
 
-    void replace(TextPos from, TextPos to, std::u16string_view text);
+    // Edits as the user does, into the history.
+    void replace(TextPos from, TextPos to, std::u16string_view text, EditKind kind);
+    void insert(std::u16string_view text, EditKind kind) { replace(anchor_, cursor_, text, kind); }
+    // Edits without a word to the history, as undo and redo do.
+    void edit(TextPos from, TextPos to, std::u16string_view text);
+    void announceHistory(bool couldUndo, bool couldRedo);
     void applyChange(const LineChange& change, std::u16string_view inserted);
     void setCursor(TextPos place, bool keepAnchor);
     void selectionToClipboard(QClipboard::Mode mode) const;
@@ -149,6 +164,7 @@ private:
     bool handleMoveKey(QKeyEvent* event);
 
     LineStore store_;
+    EditHistory history_;
     std::vector<LineView> views_;
     std::unique_ptr<AdvanceCache> advances_;
     mutable std::vector<SliceLayout> slices_;  // the few slices shaped lately

@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <ostream>
 #include <string>
@@ -409,6 +412,140 @@ TEST_F(Box, IsAnEditableTextToAccessibility) {
     ASSERT_NE(editable, nullptr);
     editable->insertText(2, QStringLiteral("!"));
     EXPECT_EQ(text(), QStringLiteral("ab!\ncd ef"));
+}
+
+// ---- undo and redo ---------------------------------------------------------------------------
+
+class LongLineEditUndo : public Box {
+protected:
+    void undo() { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+};
+
+TEST_F(LongLineEditUndo, CtrlZTakesBackTypingInOneStepAndCtrlShiftZOrCtrlYRedoesIt) {
+    box.setPlainText(QStringLiteral("alpha"));
+    caretAt(5);
+    QTest::keyClicks(&box, QStringLiteral(" beta"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("alpha"));
+    EXPECT_EQ(box.position(), 5);
+    redo();
+    EXPECT_EQ(text(), QStringLiteral("alpha beta"));
+    EXPECT_EQ(box.position(), 10);
+    undo();
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("alpha beta"));
+}
+
+TEST_F(LongLineEditUndo, ACaretMoveEndsTheTypingStep) {
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    // Away and back: the typing carries on from the same place, yet in a new step.
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Right);
+    QTest::keyClicks(&box, QStringLiteral("c"));
+    ASSERT_EQ(text(), QStringLiteral("abc"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("ab"));
+    EXPECT_EQ(box.position(), 2);
+    undo();
+    EXPECT_EQ(text(), QString());
+}
+
+TEST_F(LongLineEditUndo, GivesBackTheSelectionThatWasTypedOver) {
+    box.setPlainText(QStringLiteral("alpha beta gamma"));
+    box.setSelection(6, 10);
+    QTest::keyClicks(&box, QStringLiteral("BETA"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(box.selectedText(), QStringLiteral("beta"));
+}
+
+// The pasted CR LF is one break in the box, so the step must count it as one.
+TEST_F(LongLineEditUndo, EachPasteIsOneStep) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
+    box.setPlainText(QStringLiteral("ab"));
+    caretAt(1);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(text(), QStringLiteral("ax\nyx\nyb"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("ax\nyb"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("ab"));
+    redo();
+    redo();
+    EXPECT_EQ(text(), QStringLiteral("ax\nyx\nyb"));
+}
+
+TEST_F(LongLineEditUndo, ABackspaceRunAndEnterAreAStepEach) {
+    box.setPlainText(QStringLiteral("abcd"));
+    caretAt(4);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_EQ(text(), QStringLiteral("ab\n"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("ab"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("abcd"));
+    EXPECT_EQ(box.position(), 4);
+}
+
+TEST_F(LongLineEditUndo, SetPlainTextForgetsTheHistory) {
+    QSignalSpy available(&box, &LongLineEdit::undoAvailable);
+    QTest::keyClicks(&box, QStringLiteral("abc"));
+    box.setPlainText(QStringLiteral("new"));
+    EXPECT_FALSE(box.isUndoAvailable());
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("new"));
+    ASSERT_EQ(available.size(), 2);
+    EXPECT_TRUE(available.at(0).at(0).toBool());
+    EXPECT_FALSE(available.at(1).at(0).toBool());
+}
+
+TEST_F(LongLineEditUndo, UndoesAndRedoesInAMegabyteLine) {
+    const QString line = keywords(1 << 20);
+    box.setPlainText(line);
+    box.setSelection(500000, 600000);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QTest::keyClicks(&box, QStringLiteral("xyz"));
+    const QString edited =
+        QString(line).remove(500000, 100000).insert(500000, QStringLiteral("xyz"));
+    ASSERT_EQ(text(), edited);
+    undo();
+    undo();
+    EXPECT_EQ(text(), line);
+    EXPECT_EQ(box.anchor(), 500000);
+    EXPECT_EQ(box.position(), 600000);
+    EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect()));
+    redo();
+    redo();
+    EXPECT_EQ(text(), edited);
+    EXPECT_EQ(box.position(), 500003);
+}
+
+TEST_F(LongLineEditUndo, TheContextMenuUndoes) {
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    bool undoEnabled = false;
+    bool redoEnabled = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("&Undo")) {
+                undoEnabled = action->isEnabled();
+                action->trigger();
+            }
+            if (action->text() == QStringLiteral("&Redo")) redoEnabled = action->isEnabled();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                            box.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&box, &event);
+    EXPECT_TRUE(undoEnabled);
+    EXPECT_FALSE(redoEnabled);
+    EXPECT_EQ(text(), QString());
 }
 
 }  // namespace
