@@ -45,15 +45,16 @@ void addLine(QWidget* window, int index, const QColor& colour, int leftTwips, in
     line->setGeometry(left, twipsToPixels(yTwips), twipsToPixels(rightTwips) - left + 1, thickness);
 }
 
-frmAbout::PlatformFactory& platformFactory()
-{
+frmAbout::PlatformFactory& platformFactory() {
     static frmAbout::PlatformFactory factory = &SysInfoPlatform::ofThisSystem;
     return factory;
 }
 
 }  // namespace
 
-void frmAbout::setPlatformFactory(PlatformFactory factory) { platformFactory() = std::move(factory); }
+void frmAbout::setPlatformFactory(PlatformFactory factory) {
+    platformFactory() = std::move(factory);
+}
 
 frmAbout::frmAbout(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -14,23 +14,20 @@ using namespace platform;
 
 constexpr std::uint32_t kBufferSize = 1024;
 
-std::u16string decimal(std::uint32_t value)
-{
+std::u16string decimal(std::uint32_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
 }
 
 // The string the query returned, without the one terminating NUL it is stored with.
-std::u16string stringData(const std::uint8_t* data, std::uint32_t size)
-{
+std::u16string stringData(const std::uint8_t* data, std::uint32_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
     return fromAnsiCodePage(bytes);
 }
 
 bool textOf(std::uint32_t type, const std::uint8_t* data, std::uint32_t size,
-            std::u16string& text)
-{
+            std::u16string& text) {
     switch (type) {
         case kRegSz:
             text = stringData(data, size);
@@ -53,8 +50,7 @@ bool textOf(std::uint32_t type, const std::uint8_t* data, std::uint32_t size,
 }  // namespace
 
 bool GetKeyValue(Registry& registry, KeyHandle KeyRoot, const std::u16string& KeyName,
-                 const std::u16string& SubKeyRef, std::u16string& KeyVal)
-{
+                 const std::u16string& SubKeyRef, std::u16string& KeyVal) {
     KeyHandle key = 0;
     std::uint32_t type = 0;
     std::array<std::uint8_t, kBufferSize> buffer{};
@@ -62,12 +58,11 @@ bool GetKeyValue(Registry& registry, KeyHandle KeyRoot, const std::u16string& Ke
     std::u16string text;
 
     // Read rights only: a standard user may read, but not write, the machine's keys.
-    const bool read =
-        registry.RegOpenKeyExA(KeyRoot, toAnsiCodePage(KeyName).c_str(), 0, kKeyRead, &key) ==
-            kErrorSuccess &&
-        registry.RegQueryValueExA(key, toAnsiCodePage(SubKeyRef).c_str(), nullptr, &type,
-                                  buffer.data(), &size) == kErrorSuccess &&
-        size <= kBufferSize && textOf(type, buffer.data(), size, text);
+    const bool read = registry.RegOpenKeyExA(KeyRoot, toAnsiCodePage(KeyName).c_str(), 0, kKeyRead,
+                                             &key) == kErrorSuccess &&
+                      registry.RegQueryValueExA(key, toAnsiCodePage(SubKeyRef).c_str(), nullptr,
+                                                &type, buffer.data(), &size) == kErrorSuccess &&
+                      size <= kBufferSize && textOf(type, buffer.data(), size, text);
 
     KeyVal = read ? std::move(text) : std::u16string();
     registry.RegCloseKey(key);

@@ -16,8 +16,7 @@ constexpr std::u16string_view kFolderValue = u"MSINFO";
 constexpr int kOkOnly = 0;
 
 // True when System Information was launched.
-bool launchSysInfo(const SysInfoServices& services)
-{
+bool launchSysInfo(const SysInfoServices& services) {
     // Both reads share one text: the second starts from what the first left.
     std::u16string path;
     if (GetKeyValue(services.registry, platform::kHKeyLocalMachine, std::u16string(kPathKey),
@@ -40,14 +39,12 @@ bool launchSysInfo(const SysInfoServices& services)
 
 }  // namespace
 
-SysInfoPlatform SysInfoPlatform::ofThisSystem()
-{
+SysInfoPlatform SysInfoPlatform::ofThisSystem() {
     return {platform::makeMachineRegistry(), platform::makeProcessLauncher(),
             platform::makeFileFinder(), platform::systemInformationFileName()};
 }
 
-void StartSysInfo(const SysInfoServices& services)
-{
+void StartSysInfo(const SysInfoServices& services) {
     bool launched = false;
     try {
         launched = launchSysInfo(services);

@@ -18,8 +18,7 @@ MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int st
 class QtMessageBoxService : public MessageBoxService {
 public:
     explicit QtMessageBoxService(QWidget* parent) : parent_(parent) {}
-    MessageButton show(std::u16string_view prompt, int style, std::u16string_view title) override
-    {
+    MessageButton show(std::u16string_view prompt, int style, std::u16string_view title) override {
         return showMessageBox(parent_, prompt, style, title);
     }
 

@@ -4,15 +4,15 @@ namespace lurrin::platform {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
-void skipBlanks(std::u16string_view text, std::size_t& at)
-{
+void skipBlanks(std::u16string_view text, std::size_t& at) {
     while (at < text.size() && isBlank(text[at])) ++at;
 }
 
-std::u16string programToken(std::u16string_view text, std::size_t& at)
-{
+std::u16string programToken(std::u16string_view text, std::size_t& at) {
     std::u16string program;
     if (at < text.size() && text[at] == u'"') {
         const std::size_t close = text.find(u'"', at + 1);
@@ -27,8 +27,7 @@ std::u16string programToken(std::u16string_view text, std::size_t& at)
 
 // 2n backslashes before a quote are n backslashes and a quote that toggles quoting; 2n+1 are
 // n backslashes and a literal quote; backslashes elsewhere are literal.
-std::u16string argumentToken(std::u16string_view text, std::size_t& at)
-{
+std::u16string argumentToken(std::u16string_view text, std::size_t& at) {
     std::u16string argument;
     bool quoted = false;
     while (at < text.size() && (quoted || !isBlank(text[at]))) {
@@ -55,8 +54,7 @@ std::u16string argumentToken(std::u16string_view text, std::size_t& at)
 
 }  // namespace
 
-std::vector<std::u16string> splitWindowsCommandLine(std::u16string_view commandLine)
-{
+std::vector<std::u16string> splitWindowsCommandLine(std::u16string_view commandLine) {
     std::vector<std::u16string> tokens;
     std::size_t at = 0;
     skipBlanks(commandLine, at);

@@ -6,8 +6,7 @@
 
 namespace lurrin::platform {
 
-std::u16string PosixFileFinder::findNormalFile(std::u16string_view path)
-{
+std::u16string PosixFileFinder::findNormalFile(std::u16string_view path) {
     const std::string file = toAnsiCodePage(path);
     struct stat status {};
     if (file.empty() || stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};

@@ -19,8 +19,7 @@ namespace lurrin::platform {
 namespace {
 
 // 0 when the path is a file this user may run, else why not.
-int whyNotExecutable(const std::string& path)
-{
+int whyNotExecutable(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return errno;
     if (!S_ISREG(status.st_mode)) return EACCES;
@@ -29,8 +28,7 @@ int whyNotExecutable(const std::string& path)
 
 // Resolved before forking, since a child of a threaded program may only call async-signal-safe
 // functions until it execs.
-std::string resolveProgram(const std::string& program)
-{
+std::string resolveProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) return program;
     const char* searchPath = std::getenv("PATH");
     std::string folders = searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin";
@@ -45,15 +43,13 @@ std::string resolveProgram(const std::string& program)
     return {};
 }
 
-[[noreturn]] void failLaunch(const std::string& what, int error)
-{
+[[noreturn]] void failLaunch(const std::string& what, int error) {
     throw LaunchError(what + ": " + std::strerror(error));
 }
 
 }  // namespace
 
-void PosixProcessLauncher::launch(std::u16string_view commandLine)
-{
+void PosixProcessLauncher::launch(std::u16string_view commandLine) {
     const std::vector<std::u16string> tokens = splitWindowsCommandLine(commandLine);
     if (tokens.empty() || tokens.front().empty()) throw LaunchError("empty command line");
 

@@ -12,8 +12,7 @@ namespace {
 
 // A build tree keeps its own registry file beside the program, so that it runs without being
 // installed; an installed program reads the one in the system's configuration folder.
-std::string machineRegistryPath()
-{
+std::string machineRegistryPath() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
@@ -25,18 +24,20 @@ std::string machineRegistryPath()
 
 }  // namespace
 
-std::unique_ptr<Registry> makeMachineRegistry()
-{
+std::unique_ptr<Registry> makeMachineRegistry() {
     return std::make_unique<RegFileRegistry>(machineRegistryPath());
 }
 
-std::unique_ptr<ProcessLauncher> makeProcessLauncher()
-{
+std::unique_ptr<ProcessLauncher> makeProcessLauncher() {
     return std::make_unique<PosixProcessLauncher>();
 }
 
-std::unique_ptr<FileFinder> makeFileFinder() { return std::make_unique<PosixFileFinder>(); }
+std::unique_ptr<FileFinder> makeFileFinder() {
+    return std::make_unique<PosixFileFinder>();
+}
 
-std::u16string_view systemInformationFileName() { return u"/msinfo32"; }
+std::u16string_view systemInformationFileName() {
+    return u"/msinfo32";
+}
 
 }  // namespace lurrin::platform

@@ -7,11 +7,14 @@ namespace lurrin::platform {
 
 namespace {
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
-void appendUtf8(std::string& out, char32_t c)
-{
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -29,8 +32,7 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-void appendUtf16(std::u16string& out, char32_t c)
-{
+void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
         out.push_back(static_cast<char16_t>(c));
     } else {
@@ -41,8 +43,7 @@ void appendUtf16(std::u16string& out, char32_t c)
 }
 
 // Decodes one UTF-8 sequence at `at`; a malformed one yields U+FFFD and consumes one byte.
-char32_t decodeUtf8(std::string_view bytes, std::size_t& at)
-{
+char32_t decodeUtf8(std::string_view bytes, std::size_t& at) {
     constexpr char32_t kReplacement = 0xFFFD;
     const auto lead = static_cast<unsigned char>(bytes[at++]);
     if (lead < 0x80) return lead;
@@ -71,8 +72,7 @@ char32_t decodeUtf8(std::string_view bytes, std::size_t& at)
 
 }  // namespace
 
-std::string toAnsiCodePage(std::u16string_view text)
-{
+std::string toAnsiCodePage(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -90,16 +90,14 @@ std::string toAnsiCodePage(std::u16string_view text)
     return out;
 }
 
-std::u16string fromAnsiCodePage(std::string_view bytes)
-{
+std::u16string fromAnsiCodePage(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) appendUtf16(out, decodeUtf8(bytes, at));
     return out;
 }
 
-std::u16string expandEnvironmentStrings(std::u16string_view text)
-{
+std::u16string expandEnvironmentStrings(std::u16string_view text) {
     std::u16string out;
     std::size_t at = 0;
     while (at < text.size()) {

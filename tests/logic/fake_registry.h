@@ -16,8 +16,7 @@ struct StoredValue {
     std::vector<std::uint8_t> data;
 };
 
-inline StoredValue stringValue(const std::string& bytes, std::uint32_t type = platform::kRegSz)
-{
+inline StoredValue stringValue(const std::string& bytes, std::uint32_t type = platform::kRegSz) {
     return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
@@ -30,8 +29,7 @@ public:
     std::vector<std::uint32_t> masks;
 
     platform::Status RegOpenKeyExA(platform::KeyHandle root, const char* subKey, std::uint32_t,
-                                   std::uint32_t samDesired, platform::KeyHandle* result) override
-    {
+                                   std::uint32_t samDesired, platform::KeyHandle* result) override {
         calls.push_back(std::string("open ") + subKey);
         masks.push_back(samDesired);
         *result = 0;
@@ -46,8 +44,7 @@ public:
 
     platform::Status RegQueryValueExA(platform::KeyHandle key, const char* valueName,
                                       std::uint32_t*, std::uint32_t* type, std::uint8_t* data,
-                                      std::uint32_t* dataSize) override
-    {
+                                      std::uint32_t* dataSize) override {
         calls.push_back(std::string("query ") + valueName + " " + std::to_string(*dataSize));
         const auto found = open_.find(key);
         if (found == open_.end()) return platform::kErrorInvalidHandle;
@@ -64,8 +61,7 @@ public:
         return platform::kErrorSuccess;
     }
 
-    platform::Status RegCloseKey(platform::KeyHandle key) override
-    {
+    platform::Status RegCloseKey(platform::KeyHandle key) override {
         calls.push_back("close " + std::to_string(key));
         return open_.erase(key) ? platform::kErrorSuccess : platform::kErrorInvalidHandle;
     }

@@ -15,10 +15,10 @@ class FakeLauncher : public platform::ProcessLauncher {
 public:
     std::set<std::u16string> runnable;
     std::vector<std::u16string> launched;
-    void launch(std::u16string_view commandLine) override
-    {
+    void launch(std::u16string_view commandLine) override {
         launched.emplace_back(commandLine);
-        if (!runnable.count(std::u16string(commandLine))) throw platform::LaunchError("cannot start");
+        if (!runnable.count(std::u16string(commandLine)))
+            throw platform::LaunchError("cannot start");
     }
 };
 
@@ -26,8 +26,7 @@ class FakeFiles : public platform::FileFinder {
 public:
     std::set<std::u16string> normalFiles;
     std::vector<std::u16string> lookedUp;
-    std::u16string findNormalFile(std::u16string_view path) override
-    {
+    std::u16string findNormalFile(std::u16string_view path) override {
         lookedUp.emplace_back(path);
         return normalFiles.count(std::u16string(path)) ? u"MSINFO32.EXE" : u"";
     }
@@ -41,8 +40,7 @@ public:
         std::u16string title;
     };
     std::vector<Shown> shown;
-    MessageButton show(std::u16string_view prompt, int style, std::u16string_view title) override
-    {
+    MessageButton show(std::u16string_view prompt, int style, std::u16string_view title) override {
         shown.push_back({std::u16string(prompt), style, std::u16string(title)});
         return MessageButton::Ok;
     }
