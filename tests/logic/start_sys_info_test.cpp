@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "case_name.h"
 #include "fake_registry.h"
 #include "fake_services.h"
@@ -38,8 +37,7 @@ struct BranchCase {
 
 class StartSysInfoBranches : public testing::TestWithParam<BranchCase> {};
 
-TEST_P(StartSysInfoBranches, LaunchOrSayItIsUnavailable)
-{
+TEST_P(StartSysInfoBranches, LaunchOrSayItIsUnavailable) {
     const BranchCase& row = GetParam();
     FakeRegistry registry;
     if (row.path) registry.keys[kPathKey]["PATH"] = *row.path;
@@ -72,43 +70,102 @@ const std::u16string kInstalled = u"C:\\Program Files\\Common Files\\msinfo32.ex
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, StartSysInfoBranches,
-    testing::Values(
-        BranchCase{"FirstValueLaunchedWhole", stringValue("C:\\Program Files\\Common "
-                                                          "Files\\msinfo32.exe /x"),
-                   stringValue("C:\\Tools"), {kInstalled}, {}, {"PATH"}, {kInstalled}, {}, false},
-        BranchCase{"EmptyFirstValueFailsWithoutTheSecond", stringValue(""),
-                   stringValue("C:\\Tools"), {}, {u"C:\\Tools\\MSINFO32.EXE"}, {"PATH"}, {u""},
-                   {}, true},
-        BranchCase{"FirstValueNamesNoProgram", stringValue("C:\\gone.exe"),
-                   stringValue("C:\\Tools"), {}, {}, {"PATH"}, {u"C:\\gone.exe"}, {}, true},
-        BranchCase{"FirstValueOfAnotherTypeFallsBackToTheFolder",
-                   stringValue("C:\\x.exe", kRegMultiSz), stringValue("C:\\Tools"),
-                   {u"\"C:\\Tools\\MSINFO32.EXE\""}, {u"C:\\Tools\\MSINFO32.EXE"},
-                   {"PATH", "MSINFO"}, {u"\"C:\\Tools\\MSINFO32.EXE\""},
-                   {u"C:\\Tools\\MSINFO32.EXE"}, false},
-        BranchCase{"NoFirstKeyLaunchesFromTheFolder", std::nullopt,
-                   stringValue("C:\\Program Files\\Tools"),
-                   {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
-                   {u"C:\\Program Files\\Tools\\MSINFO32.EXE"}, {"MSINFO"},
-                   {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
-                   {u"C:\\Program Files\\Tools\\MSINFO32.EXE"}, false},
-        BranchCase{"FolderWithoutTheProgram", std::nullopt, stringValue("C:\\Tools"), {}, {},
-                   {"MSINFO"}, {}, {u"C:\\Tools\\MSINFO32.EXE"}, true},
-        BranchCase{"FolderValueOfAnotherTypeIsNotTheRootFolder", std::nullopt,
-                   StoredValue{kRegBinary, {1}}, {u"\"\\MSINFO32.EXE\""}, {u"\\MSINFO32.EXE"},
-                   {"MSINFO"}, {}, {}, true},
-        BranchCase{"EmptyFolderIsNotTheRootFolder", std::nullopt, stringValue(""),
-                   {u"\"\\MSINFO32.EXE\""}, {u"\\MSINFO32.EXE"}, {"MSINFO"}, {}, {}, true},
-        BranchCase{"FoundButNotRunnable", std::nullopt, stringValue("C:\\Tools"), {},
-                   {u"C:\\Tools\\MSINFO32.EXE"}, {"MSINFO"}, {u"\"C:\\Tools\\MSINFO32.EXE\""},
-                   {u"C:\\Tools\\MSINFO32.EXE"}, true},
-        BranchCase{"ZeroByteFolderValue", std::nullopt, StoredValue{kRegSz, {}}, {}, {},
-                   {"MSINFO"}, {}, {}, true},
-        BranchCase{"BothKeysMissing", std::nullopt, std::nullopt, {}, {}, {}, {}, {}, true}),
+    testing::Values(BranchCase{"FirstValueLaunchedWhole",
+                               stringValue("C:\\Program Files\\Common "
+                                           "Files\\msinfo32.exe /x"),
+                               stringValue("C:\\Tools"),
+                               {kInstalled},
+                               {},
+                               {"PATH"},
+                               {kInstalled},
+                               {},
+                               false},
+                    BranchCase{"EmptyFirstValueFailsWithoutTheSecond",
+                               stringValue(""),
+                               stringValue("C:\\Tools"),
+                               {},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               {"PATH"},
+                               {u""},
+                               {},
+                               true},
+                    BranchCase{"FirstValueNamesNoProgram",
+                               stringValue("C:\\gone.exe"),
+                               stringValue("C:\\Tools"),
+                               {},
+                               {},
+                               {"PATH"},
+                               {u"C:\\gone.exe"},
+                               {},
+                               true},
+                    BranchCase{"FirstValueOfAnotherTypeFallsBackToTheFolder",
+                               stringValue("C:\\x.exe", kRegMultiSz),
+                               stringValue("C:\\Tools"),
+                               {u"\"C:\\Tools\\MSINFO32.EXE\""},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               {"PATH", "MSINFO"},
+                               {u"\"C:\\Tools\\MSINFO32.EXE\""},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               false},
+                    BranchCase{"NoFirstKeyLaunchesFromTheFolder",
+                               std::nullopt,
+                               stringValue("C:\\Program Files\\Tools"),
+                               {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
+                               {u"C:\\Program Files\\Tools\\MSINFO32.EXE"},
+                               {"MSINFO"},
+                               {u"\"C:\\Program Files\\Tools\\MSINFO32.EXE\""},
+                               {u"C:\\Program Files\\Tools\\MSINFO32.EXE"},
+                               false},
+                    BranchCase{"FolderWithoutTheProgram",
+                               std::nullopt,
+                               stringValue("C:\\Tools"),
+                               {},
+                               {},
+                               {"MSINFO"},
+                               {},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               true},
+                    BranchCase{"FolderValueOfAnotherTypeIsNotTheRootFolder",
+                               std::nullopt,
+                               StoredValue{kRegBinary, {1}},
+                               {u"\"\\MSINFO32.EXE\""},
+                               {u"\\MSINFO32.EXE"},
+                               {"MSINFO"},
+                               {},
+                               {},
+                               true},
+                    BranchCase{"EmptyFolderIsNotTheRootFolder",
+                               std::nullopt,
+                               stringValue(""),
+                               {u"\"\\MSINFO32.EXE\""},
+                               {u"\\MSINFO32.EXE"},
+                               {"MSINFO"},
+                               {},
+                               {},
+                               true},
+                    BranchCase{"FoundButNotRunnable",
+                               std::nullopt,
+                               stringValue("C:\\Tools"),
+                               {},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               {"MSINFO"},
+                               {u"\"C:\\Tools\\MSINFO32.EXE\""},
+                               {u"C:\\Tools\\MSINFO32.EXE"},
+                               true},
+                    BranchCase{"ZeroByteFolderValue",
+                               std::nullopt,
+                               StoredValue{kRegSz, {}},
+                               {},
+                               {},
+                               {"MSINFO"},
+                               {},
+                               {},
+                               true},
+                    BranchCase{
+                        "BothKeysMissing", std::nullopt, std::nullopt, {}, {}, {}, {}, {}, true}),
     CaseName());
 
-TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled)
-{
+TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled) {
     FakeRegistry registry;
     registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
     registry.openResult = kErrorAccessDenied;

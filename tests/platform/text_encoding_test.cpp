@@ -17,8 +17,7 @@ struct CodePageCase {
 
 class AnsiCodePage : public testing::TestWithParam<CodePageCase> {};
 
-TEST_P(AnsiCodePage, IsUtf8BothWays)
-{
+TEST_P(AnsiCodePage, IsUtf8BothWays) {
     EXPECT_EQ(toAnsiCodePage(GetParam().text), GetParam().bytes);
     EXPECT_EQ(fromAnsiCodePage(GetParam().bytes), GetParam().text);
 }
@@ -33,18 +32,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"Empty", u"", ""}),
     CaseName());
 
-TEST(AnsiCodePageErrors, HalfCharactersAndBrokenBytesAreReplaced)
-{
+TEST(AnsiCodePageErrors, HalfCharactersAndBrokenBytesAreReplaced) {
     EXPECT_EQ(toAnsiCodePage(u"a\xD800z"), "a?z");
     EXPECT_EQ(toAnsiCodePage(u"\xDC00"), "?");
     EXPECT_EQ(fromAnsiCodePage("a\xC3"), u"a\uFFFD");
-    EXPECT_EQ(fromAnsiCodePage("\xFF" "b"), u"\uFFFDb");
-    EXPECT_EQ(fromAnsiCodePage("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong '/'
+    EXPECT_EQ(fromAnsiCodePage("\xFF"
+                               "b"),
+              u"\uFFFDb");
+    EXPECT_EQ(fromAnsiCodePage("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong '/'
     EXPECT_EQ(fromAnsiCodePage("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 
-TEST(ExpandEnvironmentStrings, ReplacesKnownNamesAndKeepsTheRest)
-{
+TEST(ExpandEnvironmentStrings, ReplacesKnownNamesAndKeepsTheRest) {
     setenv("LURRIN_TEST_ROOT", "/opt/caf\xC3\xA9", 1);
     unsetenv("LURRIN_TEST_UNSET");
     EXPECT_EQ(expandEnvironmentStrings(u"%LURRIN_TEST_ROOT%/bin"), u"/opt/caf\u00e9/bin");

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include "main_window/long_line_edit.h"
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include "main_window/long_line_edit.h"
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
