@@ -104,11 +104,15 @@ ClickTimes timeClick(MainWindow& ui, QPushButton* button) {
             std::chrono::duration<double>(painted - start).count()};
 }
 
-// A cleared window with the keywords in their box and the focus there, as after typing them.
+// A cleared window with the keywords pasted into their box, as a user puts them there: the
+// box focused first, then Ctrl+V, so the caret ends at the end and the box has painted with
+// the focus before the click.
 void typeKeywords(MainWindow& ui, const QString& keywords) {
     QTest::mouseClick(ui.clear, Qt::LeftButton);
-    ui.keywords->setText(keywords);
     ui.keywords->setFocus();
+    settle(ui);
+    QGuiApplication::clipboard()->setText(keywords);
+    QTest::keyClick(ui.keywords, Qt::Key_V, Qt::ControlModifier);
     settle(ui);
 }
 
@@ -127,6 +131,10 @@ void generate(benchmark::State& state, bool keywordsFocused) {
     for (auto _ : state) {
         state.PauseTiming();
         typeKeywords(ui, keywords);
+        if (ui.keywords->text() != keywords || !ui.keywords->hasFocus()) {
+            state.SkipWithError("the keywords were not pasted into the focused box");
+            break;
+        }
         if (!keywordsFocused) {
             ui.generate->setFocus();
             settle(ui);

@@ -26,6 +26,7 @@
 #include "main_window/copied_text.h"
 #include "main_window/exit_confirmation.h"
 #include "main_window/input_hints.h"
+#include "main_window/keywords_edit.h"
 #include "main_window/length_limit_validator.h"
 #include "main_window/long_line_edit.h"
 #include "main_window/meta_tags.h"
@@ -76,8 +77,7 @@ void makeBlue(QLabel* label) {
     label->setPalette(palette);
 }
 
-QLineEdit* makeInputBox(QWidget* client, const char* name, const QString& tooltip, int limit) {
-    auto* box = new QLineEdit(client);
+QLineEdit* makeInputBox(QLineEdit* box, const char* name, const QString& tooltip, int limit) {
     box->setObjectName(name);
     box->setFont(arial(9.75));
     box->setToolTip(tooltip);
@@ -174,7 +174,8 @@ void frmMain::buildInputs(QWidget* client) {
                        Background::Transparent);
     makeBlue(Label5);
     placeAtTwips(Label5, 120, 120, 3735, 375);
-    Text3 = makeInputBox(client, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
+    Text3 = makeInputBox(new QLineEdit(client), "Text3",
+                         QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
     Text3->setValidator(new LengthLimitValidator(Text3));
     placeAtTwips(Text3, 120, 1320, 5055, 375);
 
@@ -187,8 +188,8 @@ void frmMain::buildInputs(QWidget* client) {
                        Background::Transparent);
     makeBlue(Label6);
     placeAtTwips(Label6, 120, 1800, 7695, 375);
-    Text4 = makeInputBox(client, "Text4", QStringLiteral("Enter A Description For Your Page"),
-                         kDescriptionLimit);
+    Text4 = makeInputBox(new QLineEdit(client), "Text4",
+                         QStringLiteral("Enter A Description For Your Page"), kDescriptionLimit);
     Text4->setValidator(new LengthLimitValidator(Text4));
     placeAtTwips(Text4, 120, 2520, 7815, 615);
 
@@ -203,7 +204,7 @@ void frmMain::buildInputs(QWidget* client) {
                                       "your web page. "),
                        verdana(9.75), Background::Opaque);
     placeAtTwips(Label8, 120, 3720, 8295, 735);
-    Text2 = makeInputBox(client, "Text2", QStringLiteral("Enter Keywords"),
+    Text2 = makeInputBox(new KeywordsEdit(client), "Text2", QStringLiteral("Enter Keywords"),
                          std::numeric_limits<int>::max());
     placeAtTwips(Text2, 120, 4560, 7695, 735);
 }

@@ -704,11 +704,46 @@ run_9() {
     close_main_window "$main"
 }
 
+# --- run 10 ---------------------------------------------------------------------------------
+# 1 MiB of keywords pasted: Copy puts the whole composed text on the clipboard.
+
+run_10() {
+    run_name=run10
+    local config="$work/run10-config" main keywords="$work/run10-keywords"
+    local expected="$work/run10-expected"
+    mkdir -p "$config"
+    awk 'BEGIN { while (length(s) < 1048576) s = s "web design, seo, html, "
+                 printf "%s", substr(s, 1, 1048576) }' >"$keywords"
+    {
+        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
+            '<meta name="description" content="">' '<meta name="keywords" content="'
+        cat "$keywords"
+        printf '">'
+    } >"$expected"
+    timeout 10 xclip -selection clipboard -i <"$keywords"
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+    keys ctrl+v
+    # The access key clicks a moment later, once the program is idle, so the keys after it
+    # wait until the paste and then Generate have been handled.
+    sleep 5
+    keys alt+g
+    sleep 2
+    keys shift+Tab space
+    if ! poll 20000 clipboard_is "$expected"; then
+        fail "after pasting 1 MiB of keywords, Copy did not put the whole composed text" \
+            "($(wc -c <"$expected") bytes) on the clipboard"
+    fi
+    pass "1 MiB of pasted keywords: the clipboard holds all $(wc -c <"$expected") bytes"
+    close_main_window "$main"
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
-for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8 run_9; do
+for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8 run_9 run_10; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
     (

@@ -1,0 +1,213 @@
+#include "main_window/keywords_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace lurrin {
+namespace {
+
+// The keywords box as the main window sets it up.
+void setUpLikeTheKeywordsBox(QLineEdit* box, int top) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    box->setFont(font);
+    box->setToolTip(QStringLiteral("Enter Keywords"));
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setGeometry(8, top, 513, 49);
+}
+
+// Past KeywordsEdit::kLongText, with the characters that need escaping in the output.
+QString keywords(int units) {
+    QString text;
+    for (int phrase = 0; text.size() < units; ++phrase) {
+        text += phrase % 8 == 7 ? QStringLiteral("\"web design\", seo & sem, html, ")
+                                : QStringLiteral("web design, seo, html, ");
+    }
+    text.truncate(units);
+    return text;
+}
+const int kLong = 200000;
+static_assert(kLong > KeywordsEdit::kLongText);
+
+// Records the focus events a box receives, as the main window's status bar hint does.
+class FocusLog : public QObject {
+public:
+    std::vector<QEvent::Type> events;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            events.push_back(event->type());
+        }
+        return false;
+    }
+};
+
+// The greatest difference of any colour channel between two pictures of one size.
+int channelDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return most;
+}
+
+// Pastes with Ctrl+V into the focused box, as a user does.
+void paste(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
+// A stock QLineEdit and a KeywordsEdit set up alike in one window, and a button to click.
+class Boxes : public testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(700, 200);
+        setUpLikeTheKeywordsBox(&stock, 8);
+        setUpLikeTheKeywordsBox(&ours, 70);
+        button.setGeometry(600, 8, 65, 41);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    QLineEdit stock{&window};
+    KeywordsEdit ours{&window};
+    QPushButton button{QStringLiteral("Generate"), &window};
+};
+
+TEST_F(Boxes, TypingGoesIntoTheBox) {
+    ours.setFocus();
+    QSignalSpy edited(&ours, &QLineEdit::textEdited);
+    QTest::keyClicks(&ours, QStringLiteral("pottery, mugs"));
+    EXPECT_EQ(ours.text(), QStringLiteral("pottery, mugs"));
+    EXPECT_EQ(edited.count(), 13);
+}
+
+TEST_F(Boxes, APasteIsKeptExactlyWithNoLengthLimit) {
+    const QString text = keywords(kLong);
+    paste(&ours, text);
+    EXPECT_EQ(ours.maxLength(), std::numeric_limits<int>::max());
+    EXPECT_EQ(ours.text(), text);
+    EXPECT_EQ(ours.cursorPosition(), text.size());
+}
+
+TEST_F(Boxes, TypingIntoALongTextKeepsEveryCharacter) {
+    const QString text = keywords(kLong);
+    paste(&ours, text);
+    ours.setCursorPosition(1000);
+    QTest::keyClicks(&ours, QStringLiteral("xy"));
+    QTest::keyClick(&ours, Qt::Key_Backspace);
+    EXPECT_EQ(ours.text(), text.left(1000) + QStringLiteral("x") + text.mid(1000));
+    QTest::keyClick(&ours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ours.text(), text.left(1000) + QStringLiteral("xy") + text.mid(1000));
+}
+
+TEST_F(Boxes, ClickingTheButtonMovesTheFocusWithBothFocusEvents) {
+    FocusLog log;
+    ours.installEventFilter(&log);
+    QSignalSpy finished(&ours, &QLineEdit::editingFinished);
+    paste(&ours, keywords(kLong));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(button.hasFocus());
+    EXPECT_FALSE(ours.hasFocus());
+    EXPECT_EQ(log.events, (std::vector<QEvent::Type>{QEvent::FocusIn, QEvent::FocusOut}));
+    EXPECT_EQ(finished.count(), 1);
+    ours.removeEventFilter(&log);
+}
+
+TEST_F(Boxes, TheFocusLeavingDoesNotDrawTheLongTextAgain) {
+    paste(&ours, keywords(kLong));
+    ours.repaint();
+    const int drawn = ours.fullPaints();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ours.repaint();
+    EXPECT_EQ(ours.fullPaints(), drawn);
+    // A change to what it shows does draw it again.
+    ours.setCursorPosition(0);
+    ours.repaint();
+    EXPECT_EQ(ours.fullPaints(), drawn + 1);
+}
+
+struct Look {
+    QImage focused;
+    QImage unfocused;
+};
+
+// The box's looks with the caret where `place` puts it: focused (the caret on, as right after
+// the focus comes in), then after a click on the button has taken the focus.
+template <class Place>
+Look looksOf(QLineEdit* box, QPushButton* button, const QString& text, Place place) {
+    paste(box, text);
+    place(box);
+    QApplication::processEvents();
+    button->setFocus();
+    box->setFocus();
+    Look look;
+    look.focused = box->grab().toImage();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    look.unfocused = box->grab().toImage();
+    return look;
+}
+
+TEST_F(Boxes, LooksLikeAQLineEditWithTheCaretAtTheEnd) {
+    const QString text = keywords(kLong);
+    const auto atEnd = [](QLineEdit*) {};
+    const Look expected = looksOf(&stock, &button, text, atEnd);
+    const Look actual = looksOf(&ours, &button, text, atEnd);
+    // The caret and the focus ring show in one and not the other.
+    ASSERT_FALSE(expected.focused == expected.unfocused);
+    EXPECT_TRUE(actual.unfocused == expected.unfocused);
+    // The focus ring's tint under the clipped edge of the text is worked out again, to a level.
+    EXPECT_LE(channelDifference(actual.focused, expected.focused), 2);
+}
+
+TEST_F(Boxes, LooksLikeAQLineEditScrolledBackToTheStart) {
+    const QString text = keywords(kLong);
+    const auto atStart = [](QLineEdit* box) {
+        box->repaint();
+        box->setCursorPosition(3);
+    };
+    const Look expected = looksOf(&stock, &button, text, atStart);
+    const Look actual = looksOf(&ours, &button, text, atStart);
+    EXPECT_TRUE(actual.unfocused == expected.unfocused);
+    EXPECT_LE(channelDifference(actual.focused, expected.focused), 2);
+}
+
+TEST_F(Boxes, AShortTextIsTheStockQLineEditDrawing) {
+    const QString text = QStringLiteral("pottery, mugs, bowls");
+    const auto atEnd = [](QLineEdit*) {};
+    const Look expected = looksOf(&stock, &button, text, atEnd);
+    const Look actual = looksOf(&ours, &button, text, atEnd);
+    EXPECT_TRUE(actual.unfocused == expected.unfocused);
+    EXPECT_TRUE(actual.focused == expected.focused);
+}
+
+}  // namespace
+}  // namespace lurrin
