@@ -2,7 +2,8 @@
 // box has painted; then, over the composed text, scrolling to the end of the long line and typing
 // one character into its middle, each until painted. Sizes are keyword lengths in UTF-16 code
 // units (characters typed); throughput counts the keywords' bytes, two per code unit. The output
-// box may be the stock QPlainTextEdit or the LongLineEdit: the figures compare the two.
+// box may be the stock QPlainTextEdit or the LongLineEdit: the figures compare the two. Last, the
+// whole sequence a user goes through with 10 MiB of keywords, step by step.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -259,6 +260,77 @@ void BM_TypeCharacter(benchmark::State& state) {
     }
 }
 
+// Runs `step`, then whatever it left posted, then paints the window; returns the seconds taken.
+template <class Step>
+double timeStep(MainWindow& ui, Step step) {
+    const Clock::time_point start = Clock::now();
+    step();
+    QApplication::processEvents();
+    ui.window->repaint();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What a user does with a huge keyword list, step by step, each until the window has painted:
+// paste it, Generate, switch to another window and back (to paste the tags there), Copy, Clear
+// and Generate again. The iteration time is the whole sequence; the counters are its steps.
+void BM_LargeKeywordsSequence(benchmark::State& state) {
+    MainWindow& ui = *gMain;
+    const auto units = static_cast<std::size_t>(state.range(0));
+    const QString keywords = lurrin::toQString(keywordList(units, Specials::Some));
+    QWidget browser;
+    browser.setGeometry(900, 0, 100, 100);
+    browser.show();
+    double paste = 0, generate = 0, away = 0, back = 0, copy = 0, clear = 0, again = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(ui.clear, Qt::LeftButton);
+        ui.keywords->setFocus();
+        QGuiApplication::clipboard()->setText(keywords);
+        settle(ui);
+        state.ResumeTiming();
+
+        const double pasted =
+            timeStep(ui, [&] { QTest::keyClick(ui.keywords, Qt::Key_V, Qt::ControlModifier); });
+        const double generated =
+            timeStep(ui, [&] { QTest::mouseClick(ui.generate, Qt::LeftButton); });
+        const double left = timeStep(ui, [&] { browser.activateWindow(); });
+        const bool switched = browser.isActiveWindow();
+        const double returned = timeStep(ui, [&] { ui.window->activateWindow(); });
+        const double copied = timeStep(ui, [&] { QTest::mouseClick(ui.copy, Qt::LeftButton); });
+        const bool onClipboard = QGuiApplication::clipboard()->text().size() > keywords.size();
+        const double cleared = timeStep(ui, [&] { QTest::mouseClick(ui.clear, Qt::LeftButton); });
+        const double generatedAgain =
+            timeStep(ui, [&] { QTest::mouseClick(ui.generate, Qt::LeftButton); });
+        state.SetIterationTime(pasted + generated + left + returned + copied + cleared +
+                               generatedAgain);
+        paste += pasted;
+        generate += generated;
+        away += left;
+        back += returned;
+        copy += copied;
+        clear += cleared;
+        again += generatedAgain;
+        if (ui.keywords->text().size() != 0 || !switched || !ui.window->isActiveWindow()) {
+            state.SkipWithError("the boxes were not cleared, or a window switch did not happen");
+            break;
+        }
+        if (!onClipboard) {
+            state.SkipWithError("Copy did not put the whole composed text on the clipboard");
+            break;
+        }
+    }
+    const auto perIteration = [](double seconds) {
+        return benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["paste_s"] = perIteration(paste);
+    state.counters["generate_s"] = perIteration(generate);
+    state.counters["switch_away_s"] = perIteration(away);
+    state.counters["switch_back_s"] = perIteration(back);
+    state.counters["copy_s"] = perIteration(copy);
+    state.counters["clear_s"] = perIteration(clear);
+    state.counters["generate_again_s"] = perIteration(again);
+}
+
 // Manual time leaves the refilling of the boxes out; Pause/Resume only keeps the library's own
 // clock from counting it towards the minimum run time.
 void generateSizes(benchmark::internal::Benchmark* b) {
@@ -277,6 +349,7 @@ BENCHMARK(BM_ScrollToEnd)->Apply(generateSizes)->Arg(1 << 20)->Iterations(5);
 BENCHMARK(BM_ScrollToEnd)->Apply(generateSizes)->Arg(10 << 20)->Iterations(5);
 BENCHMARK(BM_TypeCharacter)->Apply(generateSizes)->Arg(1 << 20)->Iterations(20);
 BENCHMARK(BM_TypeCharacter)->Apply(generateSizes)->Arg(10 << 20)->Iterations(20);
+BENCHMARK(BM_LargeKeywordsSequence)->Apply(generateSizes)->Arg(10 << 20)->Iterations(3);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

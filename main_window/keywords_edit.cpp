@@ -84,8 +84,10 @@ KeywordsEdit::PictureKey KeywordsEdit::pictureKey() const {
     key.revision = revision_;
     key.size = size();
     key.font = font();
-    key.paletteKey = palette().cacheKey();
-    key.colorGroup = palette().currentColorGroup();
+    const QPalette& colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        key.brushes[role] = colours.brush(static_cast<QPalette::ColorRole>(role));
+    }
     key.enabled = isEnabled();
     key.readOnly = isReadOnly();
     key.frame = hasFrame();

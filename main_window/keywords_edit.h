@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QBasicTimer>
+#include <QBrush>
 #include <QImage>
 #include <QLineEdit>
 #include <QMargins>
@@ -52,8 +55,9 @@ private:
         quint64 revision = 0;
         QSize size;
         QFont font;
-        qint64 paletteKey = 0;
-        QPalette::ColorGroup colorGroup = QPalette::Active;
+        // The colours themselves, not the colour group: when the window is switched away from
+        // and back, the group changes, and with most palettes not one colour does.
+        std::array<QBrush, QPalette::NColorRoles> brushes;
         bool enabled = true;
         bool readOnly = false;
         bool frame = true;

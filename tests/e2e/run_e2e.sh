@@ -5,7 +5,7 @@
 #          window position.
 #   Run 2: a key closes the splash, Exit then Yes ends the program without saving the
 #          position, and the clipboard manager keeps what was copied.
-# Usage: run_e2e.sh PATH_TO_LURRIN
+# Usage: run_e2e.sh PATH_TO_LURRIN [RUN_NUMBER...]   (all runs when none is named)
 set -euo pipefail
 
 started_ms=$(date +%s%3N)
@@ -16,6 +16,7 @@ if [[ -z $bin || ! -x $bin ]]; then
     exit 1
 fi
 bin=$(realpath -- "$bin")
+script_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 
 missing=()
 for tool in Xvfb openbox xdotool xclip parcellite xprop xwininfo timeout; do
@@ -739,11 +740,108 @@ run_10() {
     close_main_window "$main"
 }
 
+# --- run 11 ---------------------------------------------------------------------------------
+# 10 MiB of keywords through the whole sequence: paste, Generate, Copy, Clear, Generate again.
+# After each step the program must answer again, and when it is done the clipboard holds the
+# whole composed text. The times are printed for reading; only a hang fails the run.
+
+# How long, in ms, until the program answers: the information window opens on Alt+I and closes
+# on Alt+E, which the program handles only after every key sent before them.
+answer_time() {
+    local main=$1 started info
+    started=$(now_ms)
+    keys alt+i
+    info=$(poll 120000 window_with_title "Meta Tags Information") || return 1
+    activate "$info"
+    keys alt+e
+    poll 10000 gone "$info" || return 1
+    activate "$main"
+    echo $(($(now_ms) - started))
+}
+
+# Does step $1 with the keys after it and prints how long until the program answered.
+timed_step() {
+    local step=$1 main=$2 ms
+    shift 2
+    keys "$@"
+    ms=$(answer_time "$main") || fail "the program stopped answering after: $step"
+    echo "    $step: answered after $ms ms"
+}
+
+run_11() {
+    run_name=run11
+    local config="$work/run11-config" main keywords="$work/run11-keywords"
+    local expected="$work/run11-expected" size=$((10 * 1048576))
+    mkdir -p "$config"
+    local phrases='web design, seo, html, '
+    while ((${#phrases} < size)); do phrases+=$phrases; done
+    printf '%s' "${phrases:0:size}" >"$keywords"
+    {
+        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
+            '<meta name="description" content="">' '<meta name="keywords" content="'
+        cat "$keywords"
+        printf '">'
+    } >"$expected"
+    timeout 10 xclip -selection clipboard -i <"$keywords"
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+    echo "    times, from the keys until the program answered (half a second of it is the probing):"
+    timed_step "paste 10 MiB into the keywords box" "$main" ctrl+v
+    timed_step "Generate" "$main" alt+g
+    # Generate keeps the focus; Copy To Clipboard comes before it in the tab order.
+    timed_step "Copy To Clipboard" "$main" shift+Tab space
+    if ! clipboard_is "$expected"; then
+        fail "Copy did not put the whole composed text ($(wc -c <"$expected") bytes)" \
+            "on the clipboard"
+    fi
+    timed_step "Clear" "$main" alt+c
+    timed_step "Generate again" "$main" alt+g
+    clipboard_is "$expected" ||
+        fail "after Clear and Generate the clipboard no longer holds the whole text"
+    pass "10 MiB of keywords: paste, Generate, Copy, Clear, Generate each answered;" \
+        "the clipboard holds all $(wc -c <"$expected") bytes"
+    close_main_window "$main"
+}
+
+# --- run 12 ---------------------------------------------------------------------------------
+# A display that refuses the program the clipboard: every request to own it is dropped, as an
+# X server does with a request it cannot honour. Copy neither crashes nor hangs, and what the
+# clipboard held stays as it was.
+
+run_12() {
+    run_name=run12
+    local config="$work/run12-config" main refuse="$work/refuse_selection.so"
+    local before="$work/run12-before" i
+    mkdir -p "$config"
+    cc -shared -fPIC -O2 -o "$refuse" "$script_dir/refuse_selection.c" ||
+        fail "could not build the selection-refusing library"
+    printf 'held by another program' >"$before"
+    # It keeps the clipboard to the end, and would say so when the display goes.
+    timeout 10 xclip -selection clipboard -i <"$before" 2>/dev/null
+    program_runner=(env "LD_PRELOAD=$refuse")
+    start_program "$config"
+    program_runner=()
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+    type_text 'k'
+    keys alt+g shift+Tab
+    for ((i = 0; i < 5; i++)); do keys space; done
+    answer_time "$main" >/dev/null || fail "the program stopped answering after Copy"
+    grep -q 'Cannot set X11 selection owner' "$program_log" ||
+        fail "the display was not refusing the clipboard: Qt reported no refusal"
+    clipboard_is "$before" || fail "the clipboard no longer holds what the other program put there"
+    pass "Copy with a display that refuses the clipboard: no crash, no hang, clipboard untouched"
+    close_main_window "$main"
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
-for run in run_1 run_2 run_3 run_4 run_5 run_6 run_7 run_8 run_9 run_10; do
+runs=("${@:2}")
+((${#runs[@]})) || runs=(1 2 3 4 5 6 7 8 9 10 11 12)
+for run in "${runs[@]/#/run_}"; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
     (

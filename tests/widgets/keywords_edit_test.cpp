@@ -154,6 +154,58 @@ TEST_F(Boxes, TheFocusLeavingDoesNotDrawTheLongTextAgain) {
     EXPECT_EQ(ours.fullPaints(), drawn + 1);
 }
 
+// Another window takes the activation, as a switch to the browser does, and gives it back.
+class WindowSwitch {
+public:
+    explicit WindowSwitch(QWidget* window) : window_(window) {
+        other_.setGeometry(750, 0, 100, 100);
+        other_.show();
+    }
+    bool away() {
+        other_.activateWindow();
+        return QTest::qWaitForWindowActive(&other_);
+    }
+    bool back() {
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_);
+    }
+
+private:
+    QWidget* window_;
+    QWidget other_;
+};
+
+TEST_F(Boxes, SwitchingWindowsDoesNotDrawTheLongTextAgain) {
+    paste(&ours, keywords(kLong));
+    ours.repaint();
+    const int drawn = ours.fullPaints();
+    WindowSwitch windows(&window);
+    ASSERT_TRUE(windows.away());
+    ours.repaint();
+    ASSERT_TRUE(windows.back());
+    ours.repaint();
+    EXPECT_EQ(ours.fullPaints(), drawn);
+}
+
+TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Inactive, QPalette::Text, Qt::darkRed);
+    colours.setColor(QPalette::Inactive, QPalette::Base, Qt::yellow);
+    stock.setPalette(colours);
+    ours.setPalette(colours);
+    const QString text = keywords(kLong);
+    paste(&stock, text);
+    paste(&ours, text);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ours.repaint();
+    WindowSwitch windows(&window);
+    ASSERT_TRUE(windows.away());
+    const QImage expected = stock.grab().toImage();
+    EXPECT_TRUE(ours.grab().toImage() == expected);
+    ASSERT_TRUE(windows.back());
+    EXPECT_FALSE(ours.grab().toImage() == expected);
+}
+
 struct Look {
     QImage focused;
     QImage unfocused;
