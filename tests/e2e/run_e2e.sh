@@ -789,7 +789,7 @@ run_11() {
     echo "    times, from the keys until the program answered (half a second of it is the probing):"
     timed_step "paste 10 MiB into the keywords box" "$main" ctrl+v
     timed_step "Generate" "$main" alt+g
-    # Generate keeps the focus; Copy To Clipboard comes before it in the tab order.
+    # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
     timed_step "Copy To Clipboard" "$main" shift+Tab space
     if ! clipboard_is "$expected"; then
         fail "Copy did not put the whole composed text ($(wc -c <"$expected") bytes)" \
