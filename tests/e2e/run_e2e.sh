@@ -705,6 +705,21 @@ run_9() {
     close_main_window "$main"
 }
 
+# Puts $1 characters of keywords on the clipboard, keeps them in file $2, and writes to file $3
+# the tags composed from them with the title and the description empty.
+keywords_on_clipboard() {
+    local size=$1 keywords=$2 expected=$3 phrases='web design, seo, html, '
+    while ((${#phrases} < size)); do phrases+=$phrases; done
+    printf '%s' "${phrases:0:size}" >"$keywords"
+    {
+        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
+            '<meta name="description" content="">' '<meta name="keywords" content="'
+        cat "$keywords"
+        printf '">'
+    } >"$expected"
+    timeout 10 xclip -selection clipboard -i <"$keywords"
+}
+
 # --- run 10 ---------------------------------------------------------------------------------
 # 1 MiB of keywords pasted: Copy puts the whole composed text on the clipboard.
 
@@ -713,15 +728,7 @@ run_10() {
     local config="$work/run10-config" main keywords="$work/run10-keywords"
     local expected="$work/run10-expected"
     mkdir -p "$config"
-    awk 'BEGIN { while (length(s) < 1048576) s = s "web design, seo, html, "
-                 printf "%s", substr(s, 1, 1048576) }' >"$keywords"
-    {
-        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
-            '<meta name="description" content="">' '<meta name="keywords" content="'
-        cat "$keywords"
-        printf '">'
-    } >"$expected"
-    timeout 10 xclip -selection clipboard -i <"$keywords"
+    keywords_on_clipboard 1048576 "$keywords" "$expected"
     start_program "$config"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
@@ -773,16 +780,7 @@ run_11() {
     local config="$work/run11-config" main keywords="$work/run11-keywords"
     local expected="$work/run11-expected" size=$((10 * 1048576))
     mkdir -p "$config"
-    local phrases='web design, seo, html, '
-    while ((${#phrases} < size)); do phrases+=$phrases; done
-    printf '%s' "${phrases:0:size}" >"$keywords"
-    {
-        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
-            '<meta name="description" content="">' '<meta name="keywords" content="'
-        cat "$keywords"
-        printf '">'
-    } >"$expected"
-    timeout 10 xclip -selection clipboard -i <"$keywords"
+    keywords_on_clipboard "$size" "$keywords" "$expected"
     start_program "$config"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
