@@ -589,7 +589,7 @@ run_4() {
 
 run_5() {
     run_name=run5
-    local config="$work/run5-config" copy="$work/run5-program" main about box
+    local config="$work/run5-config" copy="$work/run5-program"
     mkdir -p "$config" "$copy"
     cp "$bin" "$copy/lurrin"
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
@@ -597,8 +597,14 @@ run_5() {
         '"PATH"="/nonexistent/lurrin-test/msinfo32"' '' \
         '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools Location]' \
         '"MSINFO"="/nonexistent/lurrin-test"' >"$copy/machine.reg"
-    local original_bin=$bin
-    bin="$copy/lurrin"
+    expect_sysinfo_message "$copy/lurrin" "$config"
+}
+
+# Starts program $1 with config folder $2; System Info... must show the message, and the About
+# window must still be there after OK.
+expect_sysinfo_message() {
+    local program=$1 config=$2 main about box original_bin=$bin
+    bin=$program
     start_program "$config"
     bin=$original_bin
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
@@ -607,7 +613,7 @@ run_5() {
     keys alt+s
     box=$(poll 5000 window_with_title "LURRIN") ||
         fail "System Info... with nothing to launch showed no box titled 'LURRIN'"
-    pass "System Info... with a registry that points nowhere shows the message box"
+    pass "System Info... shows the message box"
     activate "$box"
     keys Return
     poll 3000 gone "$box" || fail "OK did not close the message box"
@@ -833,12 +839,38 @@ run_12() {
     close_main_window "$main"
 }
 
+# --- run 13 ---------------------------------------------------------------------------------
+# A registry file the user may not read (root may read any file, so this case runs as nobody):
+# one line on standard error says so, System Info... shows the message, the About window stays.
+
+run_13() {
+    run_name=run13
+    local folder copy config registry
+    folder=$(mktemp -d /tmp/lurrin-e2e-unreadable.XXXXXX)
+    copy="$folder/program" config="$folder/config" registry="$folder/program/machine.reg"
+    mkdir -p "$copy" "$config"
+    cp "$bin" "$copy/lurrin"
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO]' \
+        "\"PATH\"=\"$(command -v true)\"" >"$registry"
+    chmod 600 "$registry"
+    chown nobody "$config"
+    chmod 755 "$folder" "$copy"
+    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    expect_sysinfo_message "$copy/lurrin" "$config"
+    program_runner=()
+    grep -F -- "$registry" "$program_log" | grep -q "[Pp]ermission denied" ||
+        fail "no line on standard error says that $registry may not be read"
+    pass "stderr: $(grep -F -- "$registry" "$program_log")"
+    rm -rf "$folder"
+}
+
 # --- main -------------------------------------------------------------------------------------
 
 passed=0
 failed=0
 runs=("${@:2}")
-((${#runs[@]})) || runs=(1 2 3 4 5 6 7 8 9 10 11 12)
+((${#runs[@]})) || runs=(1 2 3 4 5 6 7 8 9 10 11 12 13)
 for run in "${runs[@]/#/run_}"; do
     # Each run in a background subshell, so that a failed step ends just that run; one
     # started under "||" would run with errexit silently off.
