@@ -154,6 +154,14 @@ fail() {
 # that the process id stays the program's).
 program_runner=()
 
+# Root may read and write any file, so the cases of a file the user may not touch start the
+# program as nobody when this script runs as root, and give nobody the folders in "$@".
+run_unprivileged() {
+    ((EUID == 0)) || return 0
+    chown -R nobody "$@"
+    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+}
+
 start_program() {
     local config=$1
     program_log="$work/$run_name.log"
@@ -650,14 +658,12 @@ run_6() {
 
 run_7() {
     run_name=run7
-    # Root may write a read-only file, so this case runs as nobody.
     local config
     config=$(mktemp -d /tmp/lurrin-e2e-readonly.XXXXXX)
     printf '[Settings]\nMainLeft=1\n' >"$config/LURRIN.conf"
     chmod 444 "$config/LURRIN.conf"
-    chown -R nobody "$config"
     chmod 755 "$config"
-    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    run_unprivileged "$config"
     expect_unsaved_settings "$config" "[Pp]ermission denied"
     program_runner=()
     [[ $(cat "$config/LURRIN.conf") == $'[Settings]\nMainLeft=1' ]] ||
@@ -840,8 +846,7 @@ run_12() {
 }
 
 # --- run 13 ---------------------------------------------------------------------------------
-# A registry file the user may not read (root may read any file, so this case runs as nobody):
-# one line on standard error says so, System Info... shows the message, the About window stays.
+# A registry file the user may not read: one line on standard error says so, System Info... shows the message, the About window stays.
 
 run_13() {
     run_name=run13
@@ -853,10 +858,9 @@ run_13() {
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
         '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO]' \
         "\"PATH\"=\"$(command -v true)\"" >"$registry"
-    chmod 600 "$registry"
-    chown nobody "$config"
+    chmod 000 "$registry"
     chmod 755 "$folder" "$copy"
-    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    run_unprivileged "$config"
     expect_sysinfo_message "$copy/lurrin" "$config"
     program_runner=()
     grep -F -- "$registry" "$program_log" | grep -q "[Pp]ermission denied" ||
