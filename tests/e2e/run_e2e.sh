@@ -796,7 +796,7 @@ run_11() {
     start_program "$config"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
-    echo "    times, from the keys until the program answered (half a second of it is the probing):"
+    echo "    from the keys until the program answered (half a second of it is the probing):"
     timed_step "paste 10 MiB into the keywords box" "$main" ctrl+v
     timed_step "Generate" "$main" alt+g
     # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
@@ -846,7 +846,8 @@ run_12() {
 }
 
 # --- run 13 ---------------------------------------------------------------------------------
-# A registry file the user may not read: one line on standard error says so, System Info... shows the message, the About window stays.
+# A registry file the user may not read: one line on standard error says so, System Info...
+# shows the message, and the About window stays.
 
 run_13() {
     run_name=run13
