@@ -5,12 +5,12 @@
 #include <QPushButton>
 
 #include "about/about_texts.h"
-#include "app/loaded_windows.h"
-#include "app/message_box.h"
-#include "app/qt_text.h"
-#include "app/twips.h"
-#include "app/window_placement.h"
 #include "build_info.h"
+#include "window_kit/loaded_windows.h"
+#include "window_kit/message_box.h"
+#include "window_kit/qt_text.h"
+#include "window_kit/twips.h"
+#include "window_kit/window_placement.h"
 
 namespace lurrin {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string_view>
 
-#include "app/message_box_service.h"
 #include "platform/file_finder.h"
 #include "platform/process_launcher.h"
 #include "platform/registry.h"
+#include "window_kit/message_box_service.h"
 
 namespace lurrin {
 

@@ -7,13 +7,13 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/loaded_windows.h"
-#include "app/qt_text.h"
 #include "app/splash_keys.h"
-#include "app/twips.h"
-#include "app/window_placement.h"
 #include "build_info.h"
 #include "main_window/frmMain.h"
+#include "window_kit/loaded_windows.h"
+#include "window_kit/qt_text.h"
+#include "window_kit/twips.h"
+#include "window_kit/window_placement.h"
 
 namespace lurrin {
 

@@ -2,7 +2,7 @@
 // box has painted; then, over the composed text, scrolling to the end of the long line and typing
 // one character into its middle, each until painted. Sizes are keyword lengths in UTF-16 code
 // units (characters typed); throughput counts the keywords' bytes, two per code unit. The output
-// box may be the stock QPlainTextEdit or the LongLineEdit: the figures compare the two. Last, the
+// box may be the stock QPlainTextEdit or the MultiLineEdit: the figures compare the two. Last, the
 // whole sequence a user goes through with 10 MiB of keywords, step by step.
 #include <benchmark/benchmark.h>
 
@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/qt_text.h"
 #include "bench/keyword_list.h"
 #include "main_window/frmMain.h"
-#include "main_window/long_line_edit.h"
+#include "text_edit/widgets/multi_line_edit.h"
+#include "window_kit/qt_text.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
 struct OutputBox {
     QAbstractScrollArea* area = nullptr;
     QPlainTextEdit* plain = nullptr;
-    lurrin::LongLineEdit* fast = nullptr;
+    lurrin::MultiLineEdit* fast = nullptr;
 
     QWidget* viewport() const { return area->viewport(); }
     QString text() const { return plain ? plain->toPlainText() : fast->toPlainText(); }
@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
     ui.keywords = ui.window->findChild<QLineEdit*>("Text2");
     ui.output.area = ui.window->findChild<QAbstractScrollArea*>("Text1");
     ui.output.plain = qobject_cast<QPlainTextEdit*>(ui.output.area);
-    ui.output.fast = qobject_cast<lurrin::LongLineEdit*>(ui.output.area);
+    ui.output.fast = qobject_cast<lurrin::MultiLineEdit*>(ui.output.area);
     ui.generate = ui.window->findChild<QPushButton*>("Command1");
     ui.clear = ui.window->findChild<QPushButton*>("Command3");
     ui.copy = ui.window->findChild<QPushButton*>("Command4");

@@ -4,11 +4,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/loaded_windows.h"
-#include "app/qt_text.h"
-#include "app/twips.h"
-#include "app/window_placement.h"
 #include "info_window/information_text.h"
+#include "window_kit/loaded_windows.h"
+#include "window_kit/qt_text.h"
+#include "window_kit/twips.h"
+#include "window_kit/window_placement.h"
 
 namespace lurrin {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/message_box_style.h"
+#include "window_kit/message_box_style.h"
 
 namespace lurrin {
 

@@ -12,26 +12,25 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
-#include <limits>
 
 #include "about/frmAbout.h"
-#include "app/loaded_windows.h"
-#include "app/message_box.h"
-#include "app/qt_text.h"
-#include "app/twips.h"
-#include "app/window_placement.h"
-#include "app/wrapping_button.h"
 #include "build_info.h"
 #include "info_window/Form1.h"
 #include "main_window/copied_text.h"
 #include "main_window/exit_confirmation.h"
 #include "main_window/input_hints.h"
-#include "main_window/keywords_edit.h"
-#include "main_window/length_limit_validator.h"
-#include "main_window/long_line_edit.h"
+#include "main_window/main_window_boxes.h"
 #include "main_window/meta_tags.h"
 #include "main_window/saved_geometry.h"
 #include "main_window/status_panels.h"
+#include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/paint_caching_line_edit.h"
+#include "window_kit/loaded_windows.h"
+#include "window_kit/message_box.h"
+#include "window_kit/qt_text.h"
+#include "window_kit/twips.h"
+#include "window_kit/window_placement.h"
+#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 
@@ -40,21 +39,12 @@ namespace {
 constexpr int kClientWidthTwips = 10725;
 constexpr int kClientHeightTwips = 8190;
 constexpr int kStatusBarHeightTwips = 270;
-constexpr int kTitleLimit = 69;
-constexpr int kDescriptionLimit = 1000;
-
-QFont fontOf(const QString& family, qreal points, bool bold) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QFont verdana(qreal points) {
-    return fontOf(QStringLiteral("Verdana"), points, true);
-}
-QFont arial(qreal points) {
-    return fontOf(QStringLiteral("Arial"), points, false);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
 }
 
 enum class Background { Transparent, Opaque };
@@ -75,16 +65,6 @@ void makeBlue(QLabel* label) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label->setPalette(palette);
-}
-
-QLineEdit* makeInputBox(QLineEdit* box, const char* name, const QString& tooltip, int limit) {
-    box->setObjectName(name);
-    box->setFont(arial(9.75));
-    box->setToolTip(tooltip);
-    box->setMaxLength(limit);
-    // A tall single-line box keeps its text on the top line, as Windows draws it.
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return box;
 }
 
 QPushButton* makeButton(QWidget* client, const char* name, const QString& caption,
@@ -174,10 +154,7 @@ void frmMain::buildInputs(QWidget* client) {
                        Background::Transparent);
     makeBlue(Label5);
     placeAtTwips(Label5, 120, 120, 3735, 375);
-    Text3 = makeInputBox(new QLineEdit(client), "Text3",
-                         QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
-    Text3->setValidator(new LengthLimitValidator(Text3));
-    placeAtTwips(Text3, 120, 1320, 5055, 375);
+    Text3 = makeTitleBox(client);
 
     Label4 = makeLabel(client, "Label4",
                        QStringLiteral("This is the description that will appear in the search "
@@ -188,10 +165,7 @@ void frmMain::buildInputs(QWidget* client) {
                        Background::Transparent);
     makeBlue(Label6);
     placeAtTwips(Label6, 120, 1800, 7695, 375);
-    Text4 = makeInputBox(new QLineEdit(client), "Text4",
-                         QStringLiteral("Enter A Description For Your Page"), kDescriptionLimit);
-    Text4->setValidator(new LengthLimitValidator(Text4));
-    placeAtTwips(Text4, 120, 2520, 7815, 615);
+    Text4 = makeDescriptionBox(client);
 
     Label7 = makeLabel(client, "Label7", QStringLiteral("Meta Tag : Keywords"), verdana(9.75),
                        Background::Opaque);
@@ -204,9 +178,7 @@ void frmMain::buildInputs(QWidget* client) {
                                       "your web page. "),
                        verdana(9.75), Background::Opaque);
     placeAtTwips(Label8, 120, 3720, 8295, 735);
-    Text2 = makeInputBox(new KeywordsEdit(client), "Text2", QStringLiteral("Enter Keywords"),
-                         std::numeric_limits<int>::max());
-    placeAtTwips(Text2, 120, 4560, 7695, 735);
+    Text2 = makeKeywordsBox(client);
 }
 
 void frmMain::buildOutputGroup(QWidget* client) {
@@ -216,13 +188,7 @@ void frmMain::buildOutputGroup(QWidget* client) {
                        verdana(9.75), Background::Opaque);
     placeAtTwips(Label9, 120, 5520, 8055, 375);
 
-    Text1 = new LongLineEdit(client);
-    Text1->setObjectName("Text1");
-    Text1->setFont(arial(12));
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(true);
-    placeAtTwips(Text1, 120, 6000, 10215, 1455);
+    Text1 = makeOutputBox(client);
 
     Command4 = makeButton(client, "Command4", QStringLiteral("Copy To Clipboard"),
                           QStringLiteral("Copy The Meta Text To The Clipboard"));

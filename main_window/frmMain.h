@@ -13,7 +13,7 @@ class QStatusBar;
 namespace lurrin {
 
 class Form1;
-class LongLineEdit;
+class MultiLineEdit;
 class StatusPanels;
 
 // The main window: three input boxes, the composed meta tags and the buttons that make,
@@ -50,7 +50,7 @@ private:
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
-    LongLineEdit* Text1 = nullptr;
+    MultiLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;

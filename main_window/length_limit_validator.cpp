@@ -1,7 +1,7 @@
 #include "main_window/length_limit_validator.h"
 
-#include "app/qt_text.h"
 #include "main_window/length_limit.h"
+#include "window_kit/qt_text.h"
 
 namespace lurrin {
 

@@ -1,6 +1,6 @@
 #include "main_window/saved_geometry.h"
 
-#include "app/twips.h"
+#include "window_kit/twips.h"
 
 namespace lurrin {
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/qt_text.h"
-#include "app/twips.h"
 #include "main_window/status_clock.h"
+#include "window_kit/qt_text.h"
+#include "window_kit/twips.h"
 
 namespace lurrin {
 

@@ -10,6 +10,7 @@ test_steps+=(cross_build_windows)
 cross_build_windows() {
     configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DLURRIN_LOGIC_ONLY=ON -DLURRIN_BUILD_BENCHMARKS=OFF
-    echo "The Windows build compiled: build/windows/tests/logic_tests.exe and" \
+    echo "The Windows build compiled: build/windows/tests/logic_tests.exe," \
+         "build/windows/tests/text_edit/text_edit_core_tests.exe and" \
          "build/windows/tests/platform/platform_tests.exe"
 }

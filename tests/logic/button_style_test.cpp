@@ -1,4 +1,4 @@
-#include "app/message_box_style.h"
+#include "window_kit/message_box_style.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box_service.h"
 #include "platform/file_finder.h"
 #include "platform/process_launcher.h"
+#include "window_kit/message_box_service.h"
 
 namespace lurrin::testing_support {
 

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/loaded_windows.h"
 #include "main_window/frmMain.h"
 #include "widget_test_support.h"
+#include "window_kit/loaded_windows.h"
 
 namespace lurrin {
 namespace {

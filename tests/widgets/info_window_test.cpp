@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/loaded_windows.h"
-#include "app/qt_text.h"
 #include "info_window/information_text.h"
 #include "main_window/frmMain.h"
 #include "widget_test_support.h"
+#include "window_kit/loaded_windows.h"
+#include "window_kit/qt_text.h"
 
 namespace lurrin {
 namespace {

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include "main_window/long_line_edit.h"
+#include "text_edit/widgets/multi_line_edit.h"
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
@@ -38,7 +38,7 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    LongLineEdit* output() const { return control<LongLineEdit>("Text1"); }
+    MultiLineEdit* output() const { return control<MultiLineEdit>("Text1"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     QString panel1() const { return control<QLabel>("Panel1")->text(); }
     QString focused() const {
@@ -297,7 +297,7 @@ TEST_P(FocusHints, FollowTheFocusedInputBox) {
     QTest::mouseClick(button("Command1"), Qt::LeftButton);  // shows the output box too
     control<QWidget>(GetParam().from)->setFocus();
     QWidget* to = control<QWidget>(GetParam().to);
-    QWidget* target = qobject_cast<LongLineEdit*>(to) ? output()->viewport() : to;
+    QWidget* target = qobject_cast<MultiLineEdit*>(to) ? output()->viewport() : to;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(focused(), GetParam().to);
     EXPECT_EQ(panel1(), GetParam().hint);

@@ -1,10 +1,10 @@
-#include "app/message_box.h"
+#include "window_kit/message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/qt_text.h"
 #include "build_info.h"
+#include "window_kit/qt_text.h"
 
 namespace lurrin {
 

@@ -1,4 +1,4 @@
-#include "main_window/line_store.h"
+#include "text_edit/core/line_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "main_window/line_metrics.h"
+#include "text_edit/core/line_metrics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "main_window/line_store.h"
+#include "text_edit/core/line_store.h"
 
 namespace lurrin {
 

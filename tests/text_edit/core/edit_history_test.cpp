@@ -1,4 +1,4 @@
-#include "main_window/edit_history.h"
+#include "text_edit/core/edit_history.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "main_window/line_store.h"
+#include "text_edit/core/line_store.h"
 
 namespace lurrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "main_window/edit_history.h"
+#include "text_edit/core/edit_history.h"
 
 #include <utility>
 

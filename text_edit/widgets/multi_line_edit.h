@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "main_window/edit_history.h"
-#include "main_window/line_metrics.h"
-#include "main_window/line_store.h"
+#include "text_edit/core/edit_history.h"
+#include "text_edit/core/line_metrics.h"
+#include "text_edit/core/line_store.h"
 
 namespace lurrin {
+
+struct KeyCommand;
 
 // An editable plain-text box without wrapping that stays quick with a line of millions of
 // characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
 // out, so it looks the same; a longer line is cut into chunks whose widths are summed, and only
 // the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
-class LongLineEdit : public QAbstractScrollArea {
+class MultiLineEdit : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
     Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
@@ -30,8 +32,8 @@ public:
     // Past this many code units a line is drawn from its chunks instead of laid out whole.
     static constexpr std::size_t kWholeLineLimit = 4096;
 
-    explicit LongLineEdit(QWidget* parent = nullptr);
-    ~LongLineEdit() override;
+    explicit MultiLineEdit(QWidget* parent = nullptr);
+    ~MultiLineEdit() override;
 
     void setPlainText(const QString& text);
     // The lines joined by LF, every other character exactly as typed.
@@ -151,7 +153,7 @@ private:
     void edit(TextPos from, TextPos to, std::u16string_view text);
     void announceHistory(bool couldUndo, bool couldRedo);
     void applyChange(const LineChange& change, std::u16string_view inserted);
-    void setCursor(TextPos place, bool keepAnchor);
+    void setCaret(TextPos place, bool keepAnchor);
     void selectionToClipboard(QClipboard::Mode mode) const;
     void deleteSelection();
     void measureVisible();
@@ -161,7 +163,7 @@ private:
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
     QList<QTextLayout::FormatRange> selectionRanges(std::size_t line, std::size_t start,
                                                     std::size_t end) const;
-    bool handleMoveKey(QKeyEvent* event);
+    void runKeyCommand(const KeyCommand& command, const QString& keyText);
 
     LineStore store_;
     EditHistory history_;

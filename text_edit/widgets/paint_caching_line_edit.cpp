@@ -1,4 +1,4 @@
-#include "main_window/keywords_edit.h"
+#include "text_edit/widgets/paint_caching_line_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -62,24 +62,24 @@ QRgb overOtherGround(QRgb pixel, QRgb was, QRgb now, QRgb ink) {
 
 }  // namespace
 
-KeywordsEdit::KeywordsEdit(QWidget* parent) : QLineEdit(parent) {
+PaintCachingLineEdit::PaintCachingLineEdit(QWidget* parent) : QLineEdit(parent) {
     style_ = new CaretlessStyle;
     style_->setParent(this);
     setStyle(style_);
-    connect(this, &QLineEdit::textChanged, this, &KeywordsEdit::changed);
-    connect(this, &QLineEdit::cursorPositionChanged, this, &KeywordsEdit::changed);
-    connect(this, &QLineEdit::selectionChanged, this, &KeywordsEdit::changed);
+    connect(this, &QLineEdit::textChanged, this, &PaintCachingLineEdit::changed);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &PaintCachingLineEdit::changed);
+    connect(this, &QLineEdit::selectionChanged, this, &PaintCachingLineEdit::changed);
 }
 
-KeywordsEdit::~KeywordsEdit() = default;
+PaintCachingLineEdit::~PaintCachingLineEdit() = default;
 
-bool KeywordsEdit::drawsFromPicture() const {
+bool PaintCachingLineEdit::drawsFromPicture() const {
     // Actions and the clear button take room the picture's frame would not know of.
     return text().size() >= kLongText && actions().isEmpty() && !isClearButtonEnabled() &&
            inputMask().isEmpty();
 }
 
-KeywordsEdit::PictureKey KeywordsEdit::pictureKey() const {
+PaintCachingLineEdit::PictureKey PaintCachingLineEdit::pictureKey() const {
     PictureKey key;
     key.revision = revision_;
     key.size = size();
@@ -99,12 +99,12 @@ KeywordsEdit::PictureKey KeywordsEdit::pictureKey() const {
     return key;
 }
 
-void KeywordsEdit::changed() {
+void PaintCachingLineEdit::changed() {
     ++revision_;
     restartBlinking();
 }
 
-bool KeywordsEdit::event(QEvent* event) {
+bool PaintCachingLineEdit::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -121,25 +121,25 @@ bool KeywordsEdit::event(QEvent* event) {
     return QLineEdit::event(event);
 }
 
-void KeywordsEdit::inputMethodEvent(QInputMethodEvent* event) {
+void PaintCachingLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     // A preedit string is drawn in the line without changing the text.
     ++revision_;
     QLineEdit::inputMethodEvent(event);
 }
 
-void KeywordsEdit::focusInEvent(QFocusEvent* event) {
+void PaintCachingLineEdit::focusInEvent(QFocusEvent* event) {
     caretVisible_ = true;
     restartBlinking();
     QLineEdit::focusInEvent(event);
 }
 
-void KeywordsEdit::focusOutEvent(QFocusEvent* event) {
+void PaintCachingLineEdit::focusOutEvent(QFocusEvent* event) {
     caretVisible_ = false;
     blink_.stop();
     QLineEdit::focusOutEvent(event);
 }
 
-void KeywordsEdit::restartBlinking() {
+void PaintCachingLineEdit::restartBlinking() {
     caretOn_ = true;
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && !isReadOnly() && flashTime >= 2) {
@@ -149,7 +149,7 @@ void KeywordsEdit::restartBlinking() {
     }
 }
 
-void KeywordsEdit::timerEvent(QTimerEvent* event) {
+void PaintCachingLineEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blink_.timerId()) {
         caretOn_ = !caretOn_;
         if (drawsFromPicture()) update(cursorRect());
@@ -158,7 +158,7 @@ void KeywordsEdit::timerEvent(QTimerEvent* event) {
     QLineEdit::timerEvent(event);
 }
 
-QImage KeywordsEdit::blankPicture() const {
+QImage PaintCachingLineEdit::blankPicture() const {
     const qreal ratio = devicePixelRatioF();
     QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
@@ -166,14 +166,14 @@ QImage KeywordsEdit::blankPicture() const {
     return picture;
 }
 
-QImage KeywordsEdit::framePicture(const QStyleOptionFrame& panel) const {
+QImage PaintCachingLineEdit::framePicture(const QStyleOptionFrame& panel) const {
     QImage picture = blankPicture();
     QPainter painter(&picture);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     return picture;
 }
 
-void KeywordsEdit::drawPicture(QPaintEvent* event) {
+void PaintCachingLineEdit::drawPicture(QPaintEvent* event) {
     QImage picture = blankPicture();
     // QLineEdit paints through QPainter(this), which redirected() turns to the picture.
     pictureTarget_ = &picture;
@@ -187,18 +187,18 @@ void KeywordsEdit::drawPicture(QPaintEvent* event) {
     ++fullPaints_;
 }
 
-QPaintDevice* KeywordsEdit::redirected(QPoint* offset) const {
+QPaintDevice* PaintCachingLineEdit::redirected(QPoint* offset) const {
     if (!pictureTarget_) return QLineEdit::redirected(offset);
     if (offset) *offset = QPoint();
     return pictureTarget_;
 }
 
-QPainter* KeywordsEdit::sharedPainter() const {
+QPainter* PaintCachingLineEdit::sharedPainter() const {
     // The window's shared painter would draw on the screen, not into the picture.
     return pictureTarget_ ? nullptr : QLineEdit::sharedPainter();
 }
 
-void KeywordsEdit::drawCaret(QPainter& painter) const {
+void PaintCachingLineEdit::drawCaret(QPainter& painter) const {
     if (!caretVisible_ || !caretOn_ || isReadOnly()) return;
     // QLineEdit's caret rectangle reaches 5 pixels left of the caret and one below the line.
     const QRect around = cursorRect();
@@ -213,7 +213,7 @@ void KeywordsEdit::drawCaret(QPainter& painter) const {
     painter.restore();
 }
 
-void KeywordsEdit::paintEvent(QPaintEvent* event) {
+void PaintCachingLineEdit::paintEvent(QPaintEvent* event) {
     if (!drawsFromPicture()) {
         pictureValid_ = false;
         QLineEdit::paintEvent(event);

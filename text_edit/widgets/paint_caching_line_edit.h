@@ -27,14 +27,14 @@ class CaretlessStyle;
 // style, the kept text inside it and the caret on top: what QLineEdit draws, to the pixel
 // (to one colour level where the focus ring meets the text cut off at an edge).
 // Typing, paste, selection, undo, the focus and its events all stay QLineEdit's own.
-class KeywordsEdit : public QLineEdit {
+class PaintCachingLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     // From this many UTF-16 code units on, repaints come from the kept picture.
     static constexpr qsizetype kLongText = 4096;
 
-    explicit KeywordsEdit(QWidget* parent = nullptr);
-    ~KeywordsEdit() override;
+    explicit PaintCachingLineEdit(QWidget* parent = nullptr);
+    ~PaintCachingLineEdit() override;
 
     // How many times QLineEdit has drawn the long text; for tests.
     int fullPaints() const { return fullPaints_; }

@@ -1,4 +1,4 @@
-#include "main_window/keywords_edit.h"
+#include "text_edit/widgets/paint_caching_line_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,18 @@
 #include <limits>
 #include <vector>
 
+#include "main_window/main_window_boxes.h"
+
 namespace lurrin {
 namespace {
 
-// The keywords box as the main window sets it up.
+// The keywords box as the main window sets it up, `top` pixels down.
 void setUpLikeTheKeywordsBox(QLineEdit* box, int top) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    box->setFont(font);
-    box->setToolTip(QStringLiteral("Enter Keywords"));
-    box->setMaxLength(std::numeric_limits<int>::max());
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    box->setGeometry(8, top, 513, 49);
+    setUpKeywordsBox(box);
+    box->move(box->x(), top);
 }
 
-// Past KeywordsEdit::kLongText, with the characters that need escaping in the output.
+// Past PaintCachingLineEdit::kLongText, with the characters that need escaping in the output.
 QString keywords(int units) {
     QString text;
     for (int phrase = 0; text.size() < units; ++phrase) {
@@ -40,7 +37,7 @@ QString keywords(int units) {
     return text;
 }
 const int kLong = 200000;
-static_assert(kLong > KeywordsEdit::kLongText);
+static_assert(kLong > PaintCachingLineEdit::kLongText);
 
 // Records the focus events a box receives, as the main window's status bar hint does.
 class FocusLog : public QObject {
@@ -81,7 +78,7 @@ void paste(QLineEdit* box, const QString& text) {
     QApplication::processEvents();
 }
 
-// A stock QLineEdit and a KeywordsEdit set up alike in one window, and a button to click.
+// A stock QLineEdit and a PaintCachingLineEdit set up alike in one window, and a button to click.
 class Boxes : public testing::Test {
 protected:
     void SetUp() override {
@@ -97,7 +94,7 @@ protected:
 
     QWidget window;
     QLineEdit stock{&window};
-    KeywordsEdit ours{&window};
+    PaintCachingLineEdit ours{&window};
     QPushButton button{QStringLiteral("Generate"), &window};
 };
 

@@ -1,4 +1,4 @@
-#include "app/loaded_windows.h"
+#include "window_kit/loaded_windows.h"
 
 namespace lurrin {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/message_box_service.h"
-#include "app/message_box_style.h"
+#include "window_kit/message_box_service.h"
+#include "window_kit/message_box_style.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "app/window_placement.h"
+#include "window_kit/window_placement.h"
 
 #include <QScreen>
 #include <QWidget>
 
-#include "app/twips.h"
+#include "window_kit/twips.h"
 
 namespace lurrin {
 

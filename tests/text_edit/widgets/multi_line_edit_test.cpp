@@ -1,4 +1,4 @@
-#include "main_window/long_line_edit.h"
+#include "text_edit/widgets/multi_line_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,10 @@
 #include <string>
 
 #include "case_name.h"
+#include "main_window/main_window_boxes.h"
 
 namespace lurrin {
 namespace {
-
-QFont arial12() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(12);
-    return font;
-}
-
-// The output box as the main window sets it up.
-template <class Box>
-void setUpLikeTheOutputBox(Box* box) {
-    box->setFont(arial12());
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    box->resize(681, 97);
-}
 
 QString keywords(int units) {
     QString text;
@@ -53,7 +38,7 @@ const QString kMetaLines = QStringLiteral(
 class Box : public testing::Test {
 protected:
     void SetUp() override {
-        setUpLikeTheOutputBox(&box);
+        setUpOutputBox(&box);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         box.activateWindow();
@@ -63,7 +48,7 @@ protected:
     void caretAt(int units) { box.setPosition(units); }
     QString text() const { return box.toPlainText(); }
 
-    LongLineEdit box;
+    MultiLineEdit box;
 };
 
 // ---- looks ---------------------------------------------------------------------------------
@@ -84,10 +69,10 @@ TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
     const LookRow& row = GetParam();
     QPlainTextEdit stock;
     stock.setLineWrapMode(QPlainTextEdit::NoWrap);
-    setUpLikeTheOutputBox(&stock);
+    setUpOutputBox(&stock);
     stock.setPlainText(row.text);
-    LongLineEdit ours;
-    setUpLikeTheOutputBox(&ours);
+    MultiLineEdit ours;
+    setUpOutputBox(&ours);
     ours.setPlainText(row.text);
     if (row.selectionEnd > row.selectionStart) {
         QTextCursor cursor = stock.textCursor();
@@ -131,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 0, 0, 0},
         LookRow{"Tabs", QStringLiteral("a\tb\tc\n\t\tdeep"), 0, 0, 0, 0},
         LookRow{"LongestLineJustUnderTheLimit",
-                keywords(static_cast<int>(LongLineEdit::kWholeLineLimit)), 0, 0, 2000, 0}),
+                keywords(static_cast<int>(MultiLineEdit::kWholeLineLimit)), 0, 0, 2000, 0}),
     CaseName());
 
 // ---- a long line -----------------------------------------------------------------------------
@@ -319,8 +304,8 @@ TEST_F(Box, TypingReplacesTheSelectionAndKeepsWhatIsTypedExactly) {
 
 TEST_F(Box, TabMovesTheFocusOnOrIsTyped) {
     QWidget window;
-    auto* first = new LongLineEdit(&window);
-    auto* second = new LongLineEdit(&window);
+    auto* first = new MultiLineEdit(&window);
+    auto* second = new MultiLineEdit(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     first->setTabChangesFocus(true);
@@ -416,13 +401,13 @@ TEST_F(Box, IsAnEditableTextToAccessibility) {
 
 // ---- undo and redo ---------------------------------------------------------------------------
 
-class LongLineEditUndo : public Box {
+class MultiLineEditUndo : public Box {
 protected:
     void undo() { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }
     void redo() { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 };
 
-TEST_F(LongLineEditUndo, CtrlZTakesBackTypingInOneStepAndCtrlShiftZOrCtrlYRedoesIt) {
+TEST_F(MultiLineEditUndo, CtrlZTakesBackTypingInOneStepAndCtrlShiftZOrCtrlYRedoesIt) {
     box.setPlainText(QStringLiteral("alpha"));
     caretAt(5);
     QTest::keyClicks(&box, QStringLiteral(" beta"));
@@ -437,7 +422,7 @@ TEST_F(LongLineEditUndo, CtrlZTakesBackTypingInOneStepAndCtrlShiftZOrCtrlYRedoes
     EXPECT_EQ(text(), QStringLiteral("alpha beta"));
 }
 
-TEST_F(LongLineEditUndo, ACaretMoveEndsTheTypingStep) {
+TEST_F(MultiLineEditUndo, ACaretMoveEndsTheTypingStep) {
     QTest::keyClicks(&box, QStringLiteral("ab"));
     // Away and back: the typing carries on from the same place, yet in a new step.
     QTest::keyClick(&box, Qt::Key_Left);
@@ -451,7 +436,7 @@ TEST_F(LongLineEditUndo, ACaretMoveEndsTheTypingStep) {
     EXPECT_EQ(text(), QString());
 }
 
-TEST_F(LongLineEditUndo, GivesBackTheSelectionThatWasTypedOver) {
+TEST_F(MultiLineEditUndo, GivesBackTheSelectionThatWasTypedOver) {
     box.setPlainText(QStringLiteral("alpha beta gamma"));
     box.setSelection(6, 10);
     QTest::keyClicks(&box, QStringLiteral("BETA"));
@@ -461,7 +446,7 @@ TEST_F(LongLineEditUndo, GivesBackTheSelectionThatWasTypedOver) {
 }
 
 // The pasted CR LF is one break in the box, so the step must count it as one.
-TEST_F(LongLineEditUndo, EachPasteIsOneStep) {
+TEST_F(MultiLineEditUndo, EachPasteIsOneStep) {
     QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
     box.setPlainText(QStringLiteral("ab"));
     caretAt(1);
@@ -477,7 +462,7 @@ TEST_F(LongLineEditUndo, EachPasteIsOneStep) {
     EXPECT_EQ(text(), QStringLiteral("ax\nyx\nyb"));
 }
 
-TEST_F(LongLineEditUndo, ABackspaceRunAndEnterAreAStepEach) {
+TEST_F(MultiLineEditUndo, ABackspaceRunAndEnterAreAStepEach) {
     box.setPlainText(QStringLiteral("abcd"));
     caretAt(4);
     QTest::keyClick(&box, Qt::Key_Backspace);
@@ -491,8 +476,8 @@ TEST_F(LongLineEditUndo, ABackspaceRunAndEnterAreAStepEach) {
     EXPECT_EQ(box.position(), 4);
 }
 
-TEST_F(LongLineEditUndo, SetPlainTextForgetsTheHistory) {
-    QSignalSpy available(&box, &LongLineEdit::undoAvailable);
+TEST_F(MultiLineEditUndo, SetPlainTextForgetsTheHistory) {
+    QSignalSpy available(&box, &MultiLineEdit::undoAvailable);
     QTest::keyClicks(&box, QStringLiteral("abc"));
     box.setPlainText(QStringLiteral("new"));
     EXPECT_FALSE(box.isUndoAvailable());
@@ -503,7 +488,7 @@ TEST_F(LongLineEditUndo, SetPlainTextForgetsTheHistory) {
     EXPECT_FALSE(available.at(1).at(0).toBool());
 }
 
-TEST_F(LongLineEditUndo, UndoesAndRedoesInAMegabyteLine) {
+TEST_F(MultiLineEditUndo, UndoesAndRedoesInAMegabyteLine) {
     const QString line = keywords(1 << 20);
     box.setPlainText(line);
     box.setSelection(500000, 600000);
@@ -524,7 +509,7 @@ TEST_F(LongLineEditUndo, UndoesAndRedoesInAMegabyteLine) {
     EXPECT_EQ(box.position(), 500003);
 }
 
-TEST_F(LongLineEditUndo, TheContextMenuUndoes) {
+TEST_F(MultiLineEditUndo, TheContextMenuUndoes) {
     QTest::keyClicks(&box, QStringLiteral("ab"));
     bool undoEnabled = false;
     bool redoEnabled = true;

@@ -1,4 +1,4 @@
-#include "app/wrapping_button.h"
+#include "window_kit/wrapping_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
