@@ -3,21 +3,13 @@
 #include <string_view>
 
 #include "build_info.h"
+#include "text/decimal.h"
 
 namespace lurrin {
 
-namespace {
-
-std::u16string decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-}  // namespace
-
 std::u16string versionText() {
-    return u"Version " + decimal(kVersionMajor) + u"." + decimal(kVersionMinor) + u"." +
-           decimal(kVersionRevision);
+    return u"Version " + decimalText(kVersionMajor) + u"." + decimalText(kVersionMinor) + u"." +
+           decimalText(kVersionRevision);
 }
 
 std::u16string disclaimerText() {

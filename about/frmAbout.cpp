@@ -46,7 +46,7 @@ void addLine(QWidget* window, int index, const QColor& colour, int leftTwips, in
 }
 
 frmAbout::PlatformFactory& platformFactory() {
-    static frmAbout::PlatformFactory factory = &SysInfoPlatform::ofThisSystem;
+    static frmAbout::PlatformFactory factory = &SysInfoServices::ofThisSystem;
     return factory;
 }
 
@@ -60,7 +60,7 @@ frmAbout::frmAbout(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      platform_(platformFactory()()) {
+      services_(platformFactory()()) {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("About Lurrin"));
     setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
@@ -147,8 +147,7 @@ void frmAbout::cmdSysInfo_Click() {
 
 void frmAbout::StartSysInfo() {
     QtMessageBoxService messages(this);
-    lurrin::StartSysInfo({*platform_.registry, *platform_.launcher, *platform_.files, messages,
-                          platform_.programFileName});
+    lurrin::StartSysInfo(services_, messages);
 }
 
 }  // namespace lurrin

@@ -17,7 +17,7 @@ public:
     explicit frmAbout(QWidget* owner);
 
     // Where each new About window gets its platform services; tests put fakes here.
-    using PlatformFactory = std::function<SysInfoPlatform()>;
+    using PlatformFactory = std::function<SysInfoServices()>;
     static void setPlatformFactory(PlatformFactory factory);
 
 private:
@@ -38,7 +38,7 @@ private:
     QLabel* lblDisclaimer = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdSysInfo = nullptr;
-    SysInfoPlatform platform_;
+    SysInfoServices services_;
 };
 
 }  // namespace lurrin

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text_encoding.h"
+#include "text/decimal.h"
 
 namespace lurrin {
 
@@ -13,11 +14,6 @@ namespace {
 using namespace platform;
 
 constexpr std::uint32_t kBufferSize = 1024;
-
-std::u16string decimal(std::uint32_t value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
 
 // The string the query returned, without the one terminating NUL it is stored with.
 std::u16string stringData(const std::uint8_t* data, std::uint32_t size) {
@@ -37,10 +33,10 @@ bool textOf(std::uint32_t type, const std::uint8_t* data, std::uint32_t size,
             return true;
         case kRegDword:
             if (size != 4) return false;
-            text = decimal(static_cast<std::uint32_t>(data[0]) |
-                           static_cast<std::uint32_t>(data[1]) << 8 |
-                           static_cast<std::uint32_t>(data[2]) << 16 |
-                           static_cast<std::uint32_t>(data[3]) << 24);
+            text = decimalText(static_cast<std::uint32_t>(data[0]) |
+                               static_cast<std::uint32_t>(data[1]) << 8 |
+                               static_cast<std::uint32_t>(data[2]) << 16 |
+                               static_cast<std::uint32_t>(data[3]) << 24);
             return true;
         default:
             return false;

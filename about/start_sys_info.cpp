@@ -19,39 +19,39 @@ constexpr int kOkOnly = 0;
 bool launchSysInfo(const SysInfoServices& services) {
     // Both reads share one text: the second starts from what the first left.
     std::u16string path;
-    if (GetKeyValue(services.registry, platform::kHKeyLocalMachine, std::u16string(kPathKey),
+    if (GetKeyValue(*services.registry, platform::kHKeyLocalMachine, std::u16string(kPathKey),
                     std::u16string(kPathValue), path)) {
-        services.launcher.launch(path);
+        services.launcher->launch(path);
         return true;
     }
-    if (!GetKeyValue(services.registry, platform::kHKeyLocalMachine, std::u16string(kFolderKey),
+    if (!GetKeyValue(*services.registry, platform::kHKeyLocalMachine, std::u16string(kFolderKey),
                      std::u16string(kFolderValue), path)) {
         return false;
     }
     // Without a folder the program would be looked for in the root folder.
     if (path.empty()) return false;
     path.append(services.programFileName);
-    if (services.files.findNormalFile(path).empty()) return false;
+    if (services.files->findNormalFile(path).empty()) return false;
     // Quoted, so that a folder with a blank in its name stays one program path.
-    services.launcher.launch(u"\"" + path + u"\"");
+    services.launcher->launch(u"\"" + path + u"\"");
     return true;
 }
 
 }  // namespace
 
-SysInfoPlatform SysInfoPlatform::ofThisSystem() {
+SysInfoServices SysInfoServices::ofThisSystem() {
     return {platform::makeMachineRegistry(), platform::makeProcessLauncher(),
             platform::makeFileFinder(), platform::systemInformationFileName()};
 }
 
-void StartSysInfo(const SysInfoServices& services) {
+void StartSysInfo(const SysInfoServices& services, MessageBoxService& messages) {
     bool launched = false;
     try {
         launched = launchSysInfo(services);
     } catch (...) {
         // Every error on the way ends in the one message below.
     }
-    if (!launched) services.messages.show(kSysInfoUnavailable, kOkOnly, u"");
+    if (!launched) messages.show(kSysInfoUnavailable, kOkOnly, u"");
 }
 
 }  // namespace lurrin

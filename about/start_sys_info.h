@@ -10,23 +10,16 @@
 
 namespace lurrin {
 
+// The platform services the launcher uses. Shared, so that a test can keep the fakes it hands
+// to an About window and look at them afterwards.
 struct SysInfoServices {
-    platform::Registry& registry;
-    platform::ProcessLauncher& launcher;
-    platform::FileFinder& files;
-    MessageBoxService& messages;
+    std::shared_ptr<platform::Registry> registry;
+    std::shared_ptr<platform::ProcessLauncher> launcher;
+    std::shared_ptr<platform::FileFinder> files;
     // What is appended to the folder that the second registry value names.
     std::u16string_view programFileName;
-};
 
-// The platform services the launcher uses, owned; the About window is given one of these.
-struct SysInfoPlatform {
-    std::unique_ptr<platform::Registry> registry;
-    std::unique_ptr<platform::ProcessLauncher> launcher;
-    std::unique_ptr<platform::FileFinder> files;
-    std::u16string_view programFileName;
-
-    static SysInfoPlatform ofThisSystem();
+    static SysInfoServices ofThisSystem();
 };
 
 inline constexpr std::u16string_view kSysInfoUnavailable =
@@ -34,6 +27,6 @@ inline constexpr std::u16string_view kSysInfoUnavailable =
 
 // Finds System Information through the registry and launches it; every failure ends in the
 // one message box.
-void StartSysInfo(const SysInfoServices& services);
+void StartSysInfo(const SysInfoServices& services, MessageBoxService& messages);
 
 }  // namespace lurrin

@@ -1,8 +1,7 @@
 // Generate and Copy To Clipboard in the real main window, timed from the click until the output
 // box has painted; then, over the composed text, scrolling to the end of the long line and typing
 // one character into its middle, each until painted. Sizes are keyword lengths in UTF-16 code
-// units (characters typed); throughput counts the keywords' bytes, two per code unit. The output
-// box may be the stock QPlainTextEdit or the MultiLineEdit: the figures compare the two. Last, the
+// units (characters typed); throughput counts the keywords' bytes, two per code unit. Last, the
 // whole sequence a user goes through with 10 MiB of keywords, step by step.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +9,6 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -43,29 +41,10 @@ protected:
     }
 };
 
-// The output box through what both kinds have.
-struct OutputBox {
-    QAbstractScrollArea* area = nullptr;
-    QPlainTextEdit* plain = nullptr;
-    lurrin::MultiLineEdit* fast = nullptr;
-
-    QWidget* viewport() const { return area->viewport(); }
-    QString text() const { return plain ? plain->toPlainText() : fast->toPlainText(); }
-    void setPosition(int position) {
-        if (fast) {
-            fast->setPosition(position);
-            return;
-        }
-        QTextCursor cursor = plain->textCursor();
-        cursor.setPosition(position);
-        plain->setTextCursor(cursor);
-    }
-};
-
 struct MainWindow {
     lurrin::frmMain* window = nullptr;
     QLineEdit* keywords = nullptr;
-    OutputBox output;
+    lurrin::MultiLineEdit* output = nullptr;
     QPushButton* generate = nullptr;
     QPushButton* clear = nullptr;
     QPushButton* copy = nullptr;
@@ -86,7 +65,7 @@ void settle(MainWindow& ui) {
 // pass, exactly as a real frame would. grab() would draw a second, off-screen copy instead.
 void finishPainting(MainWindow& ui, int paintsBefore) {
     QApplication::processEvents();
-    if (ui.counter.paints == paintsBefore) ui.output.viewport()->repaint();
+    if (ui.counter.paints == paintsBefore) ui.output->viewport()->repaint();
 }
 
 struct ClickTimes {
@@ -151,7 +130,7 @@ void generate(benchmark::State& state, bool keywordsFocused) {
             break;
         }
     }
-    if (ui.output.text().size() <= keywords.size()) {
+    if (ui.output->toPlainText().size() <= keywords.size()) {
         state.SkipWithError("Generate did not fill the output box");
     }
     report(state, units, handlerSeconds);
@@ -179,7 +158,7 @@ void BM_CopyToClipboard(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Unselected again, so that Copy's select-all has its highlight to paint every time.
-        ui.output.setPosition(0);
+        ui.output->setPosition(0);
         QGuiApplication::clipboard()->clear();
         settle(ui);
         state.ResumeTiming();
@@ -203,7 +182,7 @@ void BM_CopyToClipboard(benchmark::State& state) {
 void generated(MainWindow& ui, const QString& keywords) {
     typeKeywords(ui, keywords);
     QTest::mouseClick(ui.generate, Qt::LeftButton);
-    ui.output.area->setFocus();
+    ui.output->setFocus();
     settle(ui);
 }
 
@@ -213,7 +192,7 @@ void BM_ScrollToEnd(benchmark::State& state) {
     const QString keywords =
         lurrin::toQString(keywordList(static_cast<std::size_t>(state.range(0)), Specials::Some));
     generated(ui, keywords);
-    QScrollBar* bar = ui.output.area->horizontalScrollBar();
+    QScrollBar* bar = ui.output->horizontalScrollBar();
     for (auto _ : state) {
         state.PauseTiming();
         bar->setValue(0);
@@ -239,14 +218,14 @@ void BM_TypeCharacter(benchmark::State& state) {
     const QString keywords =
         lurrin::toQString(keywordList(static_cast<std::size_t>(state.range(0)), Specials::Some));
     generated(ui, keywords);
-    const int middle = static_cast<int>(ui.output.text().size() - keywords.size() / 2);
-    ui.output.setPosition(middle);
+    const int middle = static_cast<int>(ui.output->toPlainText().size() - keywords.size() / 2);
+    ui.output->setPosition(middle);
     settle(ui);
     int typed = 0;
     for (auto _ : state) {
         const int paintsBefore = ui.counter.paints;
         const Clock::time_point start = Clock::now();
-        QTest::keyClick(ui.output.area, Qt::Key_X);
+        QTest::keyClick(ui.output, Qt::Key_X);
         finishPainting(ui, paintsBefore);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         ++typed;
@@ -255,7 +234,7 @@ void BM_TypeCharacter(benchmark::State& state) {
             break;
         }
     }
-    if (ui.output.text().size() < keywords.size() + typed) {
+    if (ui.output->toPlainText().size() < keywords.size() + typed) {
         state.SkipWithError("the keys did not reach the output box");
     }
 }
@@ -364,18 +343,15 @@ int main(int argc, char** argv) {
     MainWindow ui;
     ui.window = new lurrin::frmMain;
     ui.keywords = ui.window->findChild<QLineEdit*>("Text2");
-    ui.output.area = ui.window->findChild<QAbstractScrollArea*>("Text1");
-    ui.output.plain = qobject_cast<QPlainTextEdit*>(ui.output.area);
-    ui.output.fast = qobject_cast<lurrin::MultiLineEdit*>(ui.output.area);
+    ui.output = ui.window->findChild<lurrin::MultiLineEdit*>("Text1");
     ui.generate = ui.window->findChild<QPushButton*>("Command1");
     ui.clear = ui.window->findChild<QPushButton*>("Command3");
     ui.copy = ui.window->findChild<QPushButton*>("Command4");
-    if (!ui.keywords || !(ui.output.plain || ui.output.fast) || !ui.generate || !ui.clear ||
-        !ui.copy) {
+    if (!ui.keywords || !ui.output || !ui.generate || !ui.clear || !ui.copy) {
         std::fprintf(stderr, "generate_bench: the main window lacks a box or button\n");
         return 1;
     }
-    ui.output.viewport()->installEventFilter(&ui.counter);
+    ui.output->viewport()->installEventFilter(&ui.counter);
 
     ui.window->show();
     if (!QTest::qWaitForWindowExposed(ui.window)) {
@@ -390,7 +366,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gMain = nullptr;
-    ui.output.viewport()->removeEventFilter(&ui.counter);
+    ui.output->viewport()->removeEventFilter(&ui.counter);
     delete ui.window;
     return 0;
 }

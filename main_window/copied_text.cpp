@@ -8,7 +8,7 @@ std::u16string withCrLfLineBreaks(std::u16string_view boxText) {
     for (std::size_t i = 0; i < boxText.size(); ++i) {
         const char16_t c = boxText[i];
         const bool lineFeedOfCrLf = c == u'\n' && i > 0 && boxText[i - 1] == u'\r';
-        if (c == u'\u2029' || c == u'\u2028' || (c == u'\n' && !lineFeedOfCrLf)) {
+        if (c == u'\n' && !lineFeedOfCrLf) {
             out.append(u"\r\n");
         } else {
             out.push_back(c);

@@ -5,8 +5,8 @@
 
 namespace lurrin {
 
-// The output box keeps its lines as paragraph (U+2029) and line (U+2028) separators; the
-// clipboard gets Windows line breaks, as the composed text has them.
+// The output box gives its lines joined by LF; the clipboard gets Windows line breaks, as the
+// composed text has them.
 std::u16string withCrLfLineBreaks(std::u16string_view boxText);
 
 }  // namespace lurrin

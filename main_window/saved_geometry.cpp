@@ -1,25 +1,17 @@
 #include "main_window/saved_geometry.h"
 
+#include "text/decimal.h"
 #include "window_kit/twips.h"
 
 namespace lurrin {
 
-namespace {
-
-std::u16string integerText(int value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-}  // namespace
-
 std::vector<SettingValue> geometryToSave(const PixelRect& outerFrame, bool minimized) {
     if (minimized) return {};
     return {
-        {u"MainLeft", integerText(pixelsToTwips(outerFrame.left))},
-        {u"MainTop", integerText(pixelsToTwips(outerFrame.top))},
-        {u"MainWidth", integerText(pixelsToTwips(outerFrame.width))},
-        {u"MainHeight", integerText(pixelsToTwips(outerFrame.height))},
+        {u"MainLeft", decimalText(pixelsToTwips(outerFrame.left))},
+        {u"MainTop", decimalText(pixelsToTwips(outerFrame.top))},
+        {u"MainWidth", decimalText(pixelsToTwips(outerFrame.width))},
+        {u"MainHeight", decimalText(pixelsToTwips(outerFrame.height))},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "platform/linux/reg_file_parser.h"
+#include "text/utf.h"
 
 #include <algorithm>
 #include <optional>
@@ -62,24 +63,6 @@ std::optional<std::uint32_t> parseHex32(std::string_view digits) {
     return value;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 struct Utf16Result {
     std::string utf8;
     std::string_view fault;   // empty when the conversion succeeded
@@ -98,57 +81,24 @@ Utf16Result utf16LeToUtf8(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
         char32_t code = unitAt(i);
-        if (code >= 0xD800 && code <= 0xDFFF) {
-            const bool paired = code <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 &&
-                                unitAt(i + 2) <= 0xDFFF;
+        if (utf::isSurrogate(code)) {
+            const bool paired = utf::isHighSurrogate(code) && i + 3 < bytes.size() &&
+                                utf::isLowSurrogate(unitAt(i + 2));
             if (!paired) {
                 result.fault = "unpaired UTF-16 surrogate";
                 result.faultAt = i;
                 return result;
             }
-            code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            code = utf::fromSurrogates(code, unitAt(i + 2));
             i += 2;
         }
-        appendUtf8(result.utf8, code);
+        utf::appendUtf8(result.utf8, code);
     }
     if (i < bytes.size()) {
         result.fault = "odd number of bytes in UTF-16";
         result.faultAt = i;
     }
     return result;
-}
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0: overlong forms, encoded
-// surrogates and code points past U+10FFFF are refused as Windows' converter refuses them.
-std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
 }
 
 // A fault while parsing; carried by the parse functions until parseRegFile turns it into the
@@ -174,7 +124,7 @@ std::optional<Fault> checkText(std::string_view text, bool fromUtf16) {
             ++i;
             continue;
         }
-        const std::size_t length = utf8SequenceLength(text, i);
+        const std::size_t length = utf::decodeUtf8(text, i).length;
         if (length == 0) return Fault{line, "invalid UTF-8"};
         i += length;
     }

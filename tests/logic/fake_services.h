@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "window_kit/message_box_service.h"
 
 namespace lurrin::testing_support {
+
+// A fake the test keeps, lent to code that takes shared services: the pointer owns nothing.
+template <class Fake>
+std::shared_ptr<Fake> borrowed(Fake& fake) {
+    return std::shared_ptr<Fake>(std::shared_ptr<void>(), &fake);
+}
 
 // Records what it was asked to start; starts only what it was told is runnable.
 class FakeLauncher : public platform::ProcessLauncher {

@@ -12,6 +12,7 @@ namespace {
 
 using namespace platform;
 using testing::ElementsAre;
+using testing_support::borrowed;
 using testing_support::FakeFiles;
 using testing_support::FakeLauncher;
 using testing_support::FakeMessages;
@@ -48,7 +49,8 @@ TEST_P(StartSysInfoBranches, LaunchOrSayItIsUnavailable) {
     files.normalFiles = {row.normalFiles.begin(), row.normalFiles.end()};
     FakeMessages messages;
 
-    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                 messages);
 
     std::vector<std::string> reads;
     for (const std::string& call : registry.calls) {
@@ -173,12 +175,14 @@ TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled) {
     launcher.runnable = {u"C:\\msinfo32.exe"};
     FakeFiles files;
     FakeMessages messages;
-    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                 messages);
     EXPECT_TRUE(launcher.launched.empty());
     EXPECT_EQ(messages.shown.size(), 1u);
 
     // Nothing survives the call: asked again, it answers again.
-    StartSysInfo({registry, launcher, files, messages, u"\\MSINFO32.EXE"});
+    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                 messages);
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 

@@ -21,43 +21,12 @@ namespace lurrin {
 namespace {
 
 using testing_support::answerModal;
+using testing_support::borrowed;
 using testing_support::FakeFiles;
 using testing_support::FakeLauncher;
 using testing_support::FakeRegistry;
 using testing_support::stringValue;
 using testing_support::TemporarySettings;
-
-// Each About window owns its services; these hand the calls on to fakes the test keeps.
-struct ForwardingRegistry : platform::Registry {
-    explicit ForwardingRegistry(FakeRegistry& to) : target(to) {}
-    platform::Status RegOpenKeyExA(platform::KeyHandle key, const char* subKey, std::uint32_t o,
-                                   std::uint32_t mask, platform::KeyHandle* result) override {
-        return target.RegOpenKeyExA(key, subKey, o, mask, result);
-    }
-    platform::Status RegQueryValueExA(platform::KeyHandle key, const char* name, std::uint32_t* r,
-                                      std::uint32_t* type, std::uint8_t* data,
-                                      std::uint32_t* size) override {
-        return target.RegQueryValueExA(key, name, r, type, data, size);
-    }
-    platform::Status RegCloseKey(platform::KeyHandle key) override {
-        return target.RegCloseKey(key);
-    }
-    FakeRegistry& target;
-};
-
-struct ForwardingLauncher : platform::ProcessLauncher {
-    explicit ForwardingLauncher(FakeLauncher& to) : target(to) {}
-    void launch(std::u16string_view commandLine) override { target.launch(commandLine); }
-    FakeLauncher& target;
-};
-
-struct ForwardingFiles : platform::FileFinder {
-    explicit ForwardingFiles(FakeFiles& to) : target(to) {}
-    std::u16string findNormalFile(std::u16string_view path) override {
-        return target.findNormalFile(path);
-    }
-    FakeFiles& target;
-};
 
 class AboutWindow : public testing::Test {
 protected:
@@ -66,9 +35,8 @@ protected:
             stringValue("/opt/sysinfo");
         launcher.runnable = {u"/opt/sysinfo"};
         frmAbout::setPlatformFactory([this] {
-            return SysInfoPlatform{std::make_unique<ForwardingRegistry>(registry),
-                                   std::make_unique<ForwardingLauncher>(launcher),
-                                   std::make_unique<ForwardingFiles>(files), u"/msinfo32"};
+            return SysInfoServices{borrowed(registry), borrowed(launcher), borrowed(files),
+                                   u"/msinfo32"};
         });
         main = new frmMain;
         main->show();
@@ -76,7 +44,7 @@ protected:
     }
     void TearDown() override {
         delete main.data();
-        frmAbout::setPlatformFactory(&SysInfoPlatform::ofThisSystem);
+        frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
     }
 
     // Opens the About window from the Help menu; `inside` runs while it is shown, and this
@@ -274,9 +242,8 @@ TEST_P(BrokenRegistryFile, ShowsTheMessageAndTheWindowStays) {
     const std::string path = std::string(LURRIN_REGISTRY_FIXTURES) + "/" +
                              (*GetParam().file ? GetParam().file : "no-such-file.reg");
     frmAbout::setPlatformFactory([this, path] {
-        return SysInfoPlatform{std::make_unique<platform::RegFileRegistry>(path),
-                               std::make_unique<ForwardingLauncher>(launcher),
-                               std::make_unique<ForwardingFiles>(files), u"/msinfo32"};
+        return SysInfoServices{std::make_shared<platform::RegFileRegistry>(path),
+                               borrowed(launcher), borrowed(files), u"/msinfo32"};
     });
     int messages = 0;
     openAbout([&](QDialog* about) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "text/utf.h"
 #include "text_edit/core/line_store.h"
 
 namespace lurrin {
@@ -20,7 +21,7 @@ bool joinsPrevious(char16_t unit) {
            (unit >= 0x1160 && unit <= 0x11FF) || (unit >= 0x1AB0 && unit <= 0x1AFF) ||
            (unit >= 0x1DC0 && unit <= 0x1DFF) || unit == 0x200C || unit == 0x200D ||
            (unit >= 0x20D0 && unit <= 0x20FF) || (unit >= 0xFE00 && unit <= 0xFE0F) ||
-           (unit >= 0xFE20 && unit <= 0xFE2F) || isLowSurrogate(unit);
+           (unit >= 0xFE20 && unit <= 0xFE2F) || utf::isLowSurrogate(unit);
 }
 
 // Where the chunk that starts at `from` (inside a run without tabs that ends at `end`) ends.
@@ -68,7 +69,7 @@ double AdvanceCache::estimate(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         const float known = basic_[unit];
-        if (known >= 0 && !isHighSurrogate(unit)) {
+        if (known >= 0 && !utf::isHighSurrogate(unit)) {
             sums[i & 1] += known;
             continue;
         }
@@ -79,15 +80,10 @@ double AdvanceCache::estimate(std::u16string_view text) {
     return sums[0] + sums[1];
 }
 
-void AdvanceCache::clear() {
-    std::fill(basic_.begin(), basic_.end(), -1.0f);
-    others_.clear();
-}
-
 bool isChunkBoundary(std::u16string_view text, std::size_t column) {
     if (column == 0 || column >= text.size()) return true;
     return !joinsPrevious(text[column]) && text[column - 1] != 0x200D &&
-           !isHighSurrogate(text[column - 1]);
+           !utf::isHighSurrogate(text[column - 1]);
 }
 
 std::vector<std::size_t> chunkLengths(std::u16string_view text, const ChunkRules& rules) {

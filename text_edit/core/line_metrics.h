@@ -17,8 +17,6 @@ public:
 
     double advance(char32_t codePoint);
     double estimate(std::u16string_view text);
-    // For a new font.
-    void clear();
 
 private:
     Measure measure_;

@@ -1,4 +1,5 @@
 #include "text_edit/core/line_store.h"
+#include "text/utf.h"
 
 #include <algorithm>
 
@@ -45,8 +46,8 @@ std::u16string withLineFeeds(std::u16string_view text) {
 
 std::size_t nextCodePoint(std::u16string_view text, std::size_t column) {
     if (column >= text.size()) return text.size();
-    if (isHighSurrogate(text[column]) && column + 1 < text.size() &&
-        isLowSurrogate(text[column + 1])) {
+    if (utf::isHighSurrogate(text[column]) && column + 1 < text.size() &&
+        utf::isLowSurrogate(text[column + 1])) {
         return column + 2;
     }
     return column + 1;
@@ -55,7 +56,8 @@ std::size_t nextCodePoint(std::u16string_view text, std::size_t column) {
 std::size_t previousCodePoint(std::u16string_view text, std::size_t column) {
     column = std::min(column, text.size());
     if (column == 0) return 0;
-    if (column >= 2 && isLowSurrogate(text[column - 1]) && isHighSurrogate(text[column - 2])) {
+    if (column >= 2 && utf::isLowSurrogate(text[column - 1]) &&
+        utf::isHighSurrogate(text[column - 2])) {
         return column - 2;
     }
     return column - 1;
@@ -63,8 +65,8 @@ std::size_t previousCodePoint(std::u16string_view text, std::size_t column) {
 
 std::size_t snapToCodePoint(std::u16string_view text, std::size_t column) {
     column = std::min(column, text.size());
-    if (column > 0 && column < text.size() && isLowSurrogate(text[column]) &&
-        isHighSurrogate(text[column - 1])) {
+    if (column > 0 && column < text.size() && utf::isLowSurrogate(text[column]) &&
+        utf::isHighSurrogate(text[column - 1])) {
         return column - 1;
     }
     return column;
@@ -72,7 +74,8 @@ std::size_t snapToCodePoint(std::u16string_view text, std::size_t column) {
 
 char32_t codePointAt(std::u16string_view text, std::size_t column) {
     const char16_t unit = text[column];
-    if (isHighSurrogate(unit) && column + 1 < text.size() && isLowSurrogate(text[column + 1])) {
+    if (utf::isHighSurrogate(unit) && column + 1 < text.size() &&
+        utf::isLowSurrogate(text[column + 1])) {
         return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                (static_cast<char32_t>(text[column + 1]) - 0xDC00);
     }

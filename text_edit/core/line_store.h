@@ -65,13 +65,6 @@ std::vector<std::u16string> splitLines(std::u16string_view text);
 // The text as a LineStore would give it back after taking it in: every line break one LF.
 std::u16string withLineFeeds(std::u16string_view text);
 
-constexpr bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-constexpr bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Surrogate-safe steps over a line: one code point forwards or back, never into a pair.
 std::size_t nextCodePoint(std::u16string_view text, std::size_t column);
 std::size_t previousCodePoint(std::u16string_view text, std::size_t column);

@@ -73,9 +73,8 @@ TEST(AdvanceCache, MeasuresEachCodePointOnceAndAPairAsOne) {
     });
     EXPECT_EQ(cache.estimate(u"iai\U0001F600\U0001F600"), 4 + 10 + 4 + 10 + 10);
     EXPECT_EQ(asked, (std::vector<char32_t>{U'i', U'a', U'\U0001F600'}));
-    cache.clear();
-    cache.estimate(u"i");
-    EXPECT_EQ(asked.size(), 4u);
+    cache.estimate(u"ia\U0001F600");
+    EXPECT_EQ(asked.size(), 3u);
 }
 
 class Metrics : public testing::Test {
