@@ -25,6 +25,8 @@ class FakeRegistry : public platform::Registry {
 public:
     std::map<std::string, std::map<std::string, StoredValue>> keys;  // below HKEY_LOCAL_MACHINE
     std::optional<platform::Status> openResult;  // forces the open's answer, e.g. access denied
+    // Forces the size that a successful query gives back, as a registry that misreports might.
+    std::optional<std::uint32_t> reportedSize;
     std::vector<std::string> calls;
     std::vector<std::uint32_t> masks;
 
@@ -57,7 +59,7 @@ public:
             return platform::kErrorMoreData;
         }
         if (data && size > 0) std::memcpy(data, value->second.data.data(), size);
-        *dataSize = size;
+        *dataSize = reportedSize.value_or(size);
         return platform::kErrorSuccess;
     }
 

@@ -24,6 +24,7 @@ struct ReadCase {
     std::optional<StoredValue> stored;  // none: the value is missing
     bool result;
     std::u16string keyVal;
+    std::optional<std::uint32_t> reportedSize = {};  // none: the registry tells the truth
     friend void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -33,6 +34,7 @@ TEST_P(GetKeyValueReads, GivesTheValueAsText) {
     FakeRegistry registry;
     registry.keys[kKey];
     if (GetParam().stored) registry.keys[kKey]["V"] = *GetParam().stored;
+    registry.reportedSize = GetParam().reportedSize;
     std::u16string KeyVal = u"left by the caller";
     EXPECT_EQ(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal),
               GetParam().result);
@@ -57,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Exactly1024Bytes", stringValue(bytes(1023, 'p') + '\0'), true,
                  std::u16string(1023, u'p')},
         ReadCase{"1025BytesAreTooLong", stringValue(bytes(1024, 'p') + '\0'), false, u""},
+        // Success with a size past the buffer must not be believed: the bytes are not there.
+        ReadCase{"SizePastTheBuffer", stringValue(bytes(1023, 'p') + '\0'), false, u"", 1025},
+        ReadCase{"StringNotExpanded", stringValue(std::string("%PATH%\0", 7)), true, u"%PATH%"},
         ReadCase{"NonAsciiPath", stringValue(toAnsiCodePage(u"/opt/caf\u00e9/\u20ac") + '\0'), true,
                  u"/opt/caf\u00e9/\u20ac"},
         ReadCase{"DoubleWordInDecimal", StoredValue{kRegDword, {0x04, 0x03, 0x02, 0x01}}, true,
@@ -64,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LargestDoubleWord", StoredValue{kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}}, true,
                  u"4294967295"},
         ReadCase{"ShortDoubleWord", StoredValue{kRegDword, {0x10}}, false, u""},
+        ReadCase{"LongDoubleWord", StoredValue{kRegDword, {1, 0, 0, 0, 0, 0, 0, 0}}, false, u""},
         ReadCase{"MultiStringRefused", stringValue(std::string("a\0b\0\0", 5), kRegMultiSz), false,
                  u""},
         ReadCase{"BinaryRefused", StoredValue{kRegBinary, {1, 2, 3}}, false, u""},

@@ -22,6 +22,9 @@ TEST_P(HoursAndMinutes, DropSecondsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoursAndMinutes,
                          testing::Values(FormatCase{"CLocale", u"HH:mm:ss", u"HH:mm"},
+                                         FormatCase{"DotAfterAmPm", u"AP h.mm.ss", u"AP h.mm"},
+                                         FormatCase{"CommaSeparator", u"HH,mm,ss", u"HH,mm"},
+                                         FormatCase{"NoSeparator", u"HHmmss", u"HHmm"},
                                          FormatCase{"AlreadyShort", u"h:mm AP", u"h:mm AP"},
                                          FormatCase{"SecondsBeforeAmPm", u"h:mm:ss AP", u"h:mm AP"},
                                          FormatCase{"Milliseconds", u"HH.mm.ss.zzz", u"HH.mm"},

@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
+
 #include "text_edit/widgets/multi_line_edit.h"
 
 #include "case_name.h"
@@ -329,13 +332,42 @@ TEST_F(MainWindow, ClockPanelsShowTheDateAndTheTimeWithoutSeconds) {
     ASSERT_TRUE(shown.isValid()) << time.toStdString();
     EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 61);
     EXPECT_EQ(shown.second(), 0);
-    for (const char* name : {"Panel2", "Panel3"}) {
-        EXPECT_GE(control<QLabel>(name)->width(), 96) << name;
-    }
     auto* timer = window->findChild<QTimer*>("MinuteTimer");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_LE(timer->remainingTime(), 60000);
+}
+
+// The panels' geometry on the status bar: the text panel from the left edge, the date and the
+// time packed against the right edge, each gap no wider than a bevel.
+void expectPanelsSideBySide(const QStatusBar* bar) {
+    const std::array<const QLabel*, 3> panels{bar->findChild<QLabel*>("Panel1"),
+                                              bar->findChild<QLabel*>("Panel2"),
+                                              bar->findChild<QLabel*>("Panel3")};
+    EXPECT_EQ(panels[0]->x(), 0);
+    EXPECT_EQ(panels[2]->geometry().right(), bar->width() - 1);
+    for (std::size_t i = 1; i < panels.size(); ++i) {
+        EXPECT_GE(panels[i]->x(), panels[i - 1]->geometry().right() + 1) << i;
+        EXPECT_LE(panels[i]->x(), panels[i - 1]->geometry().right() + 5) << i;
+    }
+}
+
+TEST_F(MainWindow, StatusPanelsRunLeftToRightAndTheTextPanelTakesTheRest) {
+    QStatusBar* bar = control<QStatusBar>("StatusB");
+    EXPECT_EQ(bar->width(), 715);
+    // Short texts: the date and time panels keep their 1440 twips.
+    EXPECT_EQ(control<QLabel>("Panel2")->width(), 96);
+    EXPECT_EQ(control<QLabel>("Panel3")->width(), 96);
+    expectPanelsSideBySide(bar);
+
+    // A date wider than the minimum widens its panel at the text panel's cost.
+    QLabel* date = control<QLabel>("Panel2");
+    date->setText(QStringLiteral("Wednesday, 22 December 2026"));
+    ASSERT_GT(date->sizeHint().width(), 96);
+    QResizeEvent relayout(bar->size(), bar->size());
+    QCoreApplication::sendEvent(bar, &relayout);
+    EXPECT_EQ(date->width(), date->sizeHint().width());
+    expectPanelsSideBySide(bar);
 }
 
 struct LimitCase {

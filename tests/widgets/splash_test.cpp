@@ -28,6 +28,8 @@ protected:
         splash = new frmSplash;
         splash->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(splash));
+        timer = splash->findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
     }
     void TearDown() override {
         QList<QPointer<QWidget>> windows;
@@ -39,9 +41,13 @@ protected:
 
     bool dismissed() const { return splash.isNull() || !splash->isVisible(); }
     QWidget* child(const char* name) const { return splash->findChild<QWidget*>(name); }
+    // Unloading the splash ends its timer at once, although the object lingers until the
+    // event loop deletes it: no tick may reach a dismissed splash.
+    bool timerRunning() const { return timer && timer->isActive(); }
 
     TemporarySettings settings;
     QPointer<frmSplash> splash;
+    QPointer<QTimer> timer;
 };
 
 TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
@@ -50,8 +56,6 @@ TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
     EXPECT_TRUE(splash->windowTitle().isEmpty());
-    auto* timer = splash->findChild<QTimer*>("Timer1");
-    ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->interval(), 2000);
@@ -78,6 +82,7 @@ class SplashKeys : public Splash, public testing::WithParamInterface<KeyCase> {}
 
 TEST_P(SplashKeys, OnlyCharacterKeysDismissAtOnce) {
     QTest::keyClick(splash->windowHandle(), GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(timerRunning(), !GetParam().dismisses);
     QCoreApplication::processEvents();
     EXPECT_EQ(dismissed(), GetParam().dismisses);
     EXPECT_EQ(mainWindowCount(), GetParam().dismisses ? 1 : 0);
@@ -101,6 +106,7 @@ struct ClickCase {
     const char* target;  // null: the splash window itself
     QPoint position;
     bool dismisses;
+    Qt::MouseButton button = Qt::LeftButton;
     friend void PrintTo(const ClickCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -109,7 +115,8 @@ class SplashClicks : public Splash, public testing::WithParamInterface<ClickCase
 TEST_P(SplashClicks, OnlyTheBareFrameDismisses) {
     QWidget* target = GetParam().target ? child(GetParam().target) : splash.data();
     ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target, Qt::LeftButton, {}, GetParam().position);
+    QTest::mouseClick(target, GetParam().button, {}, GetParam().position);
+    EXPECT_EQ(timerRunning(), !GetParam().dismisses);
     QCoreApplication::processEvents();
     EXPECT_EQ(dismissed(), GetParam().dismisses);
     EXPECT_EQ(mainWindowCount(), GetParam().dismisses ? 1 : 0);
@@ -122,23 +129,77 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"ProductLabel", "lblCompanyProduct", {5, 5}, false},
                     ClickCase{"WrappedLabel", "Label2", {5, 5}, false},
                     ClickCase{"WebAddressLabel", "Label1", {5, 5}, false},
-                    ClickCase{"MarginOutsideTheFrame", nullptr, {3, 3}, false}),
+                    ClickCase{"MarginOutsideTheFrame", nullptr, {3, 3}, false},
+                    ClickCase{
+                        "RightButtonOnBareFrame", "Frame1", {400, 100}, false, Qt::RightButton}),
     CaseName());
+
+// A press that starts on a label belongs to the label, wherever it is let go.
+TEST_F(Splash, APressOnALabelLetGoOnTheBareFrameDoesNothing) {
+    QTest::mousePress(child("Label2"), Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(child("Frame1"), Qt::LeftButton, {}, {400, 100});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dismissed());
+    EXPECT_EQ(mainWindowCount(), 0);
+    EXPECT_TRUE(timerRunning());
+}
 
 TEST_F(Splash, ACloseRequestDismissesIt) {
     splash->close();
+    EXPECT_FALSE(timerRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(dismissed());
     EXPECT_EQ(mainWindowCount(), 1);
 }
 
-TEST_F(Splash, AKeyAndTheTimerTogetherOpenOneMainWindow) {
-    splash->findChild<QTimer*>("Timer1")->setInterval(1);
-    QTest::keyClick(splash->windowHandle(), Qt::Key_A);
-    if (splash) splash->close();
+enum class Trigger { Tick, Key, Click, Close };
+
+struct TwoTriggersCase {
+    const char* name;
+    Trigger first;
+    Trigger second;
+    friend void PrintTo(const TwoTriggersCase& row, std::ostream* out) { *out << row.name; }
+};
+
+// Two triggers handled in one pass of the event loop, before the dismissed splash is deleted:
+// a tick and a key press that come almost together, or a key and a close request.
+class SplashTwoTriggers : public Splash, public testing::WithParamInterface<TwoTriggersCase> {
+protected:
+    void pull(Trigger trigger) {
+        switch (trigger) {
+            case Trigger::Tick:
+                ASSERT_TRUE(QMetaObject::invokeMethod(timer.data(), "timeout"));
+                break;
+            case Trigger::Key:
+                QTest::keyClick(splash.data(), Qt::Key_A);
+                break;
+            case Trigger::Click:
+                QTest::mouseClick(child("Frame1"), Qt::LeftButton, {}, {400, 100});
+                break;
+            case Trigger::Close:
+                splash->close();
+                break;
+        }
+    }
+};
+
+TEST_P(SplashTwoTriggers, OpenOneMainWindow) {
+    pull(GetParam().first);
+    ASSERT_FALSE(splash.isNull()) << "the second trigger must reach the splash";
+    EXPECT_FALSE(timerRunning());
+    pull(GetParam().second);
     QTest::qWait(50);
+    EXPECT_TRUE(splash.isNull());
     EXPECT_EQ(mainWindowCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SplashTwoTriggers,
+    testing::Values(TwoTriggersCase{"TickThenKey", Trigger::Tick, Trigger::Key},
+                    TwoTriggersCase{"KeyThenKey", Trigger::Key, Trigger::Key},
+                    TwoTriggersCase{"ClickThenKey", Trigger::Click, Trigger::Key},
+                    TwoTriggersCase{"KeyThenClose", Trigger::Key, Trigger::Close}),
+    CaseName());
 
 TEST_F(Splash, ItsClosingDoesNotEndTheProgram) {
     QTimer::singleShot(0, [&] { splash->close(); });
