@@ -40,6 +40,9 @@ public:
         caret_ = caret;
     }
     void moveTo(std::size_t caret) { select(caret, caret); }
+    // The caret put elsewhere without a word to the history, as a caller that forgot
+    // breakMerging() would: only the places of the edits can then keep them apart.
+    void jumpTo(std::size_t caret) { anchor_ = caret_ = caret; }
 
     bool undo() {
         const EditStep* step = history_.undo();
@@ -179,6 +182,36 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  u"cd",
                  {u"abcd"}},
+        MergeRow{"TypingElsewhereIsAStepOfItsOwn",
+                 u"",
+                 0,
+                 [](Editor& e) {
+                     e.type(u"ab");
+                     e.jumpTo(0);
+                     e.type(u"x");
+                 },
+                 u"xab",
+                 {u"ab", u""}},
+        MergeRow{"BackspacesElsewhereAreTwoSteps",
+                 u"abcdef",
+                 4,
+                 [](Editor& e) {
+                     e.backspace();
+                     e.jumpTo(5);
+                     e.backspace();
+                 },
+                 u"abce",
+                 {u"abcef", u"abcdef"}},
+        MergeRow{"DeletesElsewhereAreTwoSteps",
+                 u"abcdef",
+                 4,
+                 [](Editor& e) {
+                     e.del();
+                     e.jumpTo(1);
+                     e.del();
+                 },
+                 u"acdf",
+                 {u"abcdf", u"abcdef"}},
         MergeRow{"BackspaceThenDeleteAreTwoSteps",
                  u"abcd",
                  2,
@@ -276,6 +309,30 @@ TEST(EditHistory, DropsTheOldestStepsPastItsTextBudgetButNeverTheNewest) {
     EXPECT_EQ(editor.history().stepCount(), 1u);
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(editor.text(), u"12345678abcdef");
+}
+
+// A run grown one key at a time holds every unit it took or gave, and so counts towards the
+// text budget as a paste of the same size would.
+TEST(EditHistory, ARunOfKeysCountsEveryUnitTowardsTheBudget) {
+    const std::vector<std::function<void(Editor&)>> runs = {
+        [](Editor& e) { e.type(u"abcdef"); },
+        [](Editor& e) {
+            for (int i = 0; i < 6; ++i) e.backspace();
+        },
+        [](Editor& e) {
+            e.moveTo(2);
+            for (int i = 0; i < 6; ++i) e.del();
+        },
+    };
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        Editor editor(u"12345678", 8, EditHistory(1000, 10));
+        runs[run](editor);
+        EXPECT_EQ(editor.history().stepCount(), 1u) << run;
+        EXPECT_EQ(editor.history().heldUnits(), 6u) << run;
+        // Six and five are past the budget of ten: the run, the oldest, goes.
+        editor.paste(u"vwxyz");
+        EXPECT_EQ(editor.history().stepCount(), 1u) << run;
+    }
 }
 
 TEST(EditHistory, ClearForgetsEverything) {

@@ -176,6 +176,70 @@ TEST_F(Metrics, ChunksStayWithinTheirLengthsWhileALineIsTypedAndErased) {
     EXPECT_EQ(metrics.width(), cache.estimate(line));
 }
 
+// An edit at or near a chunk's edge: the chunks on both sides of it are cut again together.
+struct EdgeRow {
+    const char* name;
+    std::u16string line;
+    std::size_t column;
+    std::size_t removed;
+    std::u16string inserted;
+    std::vector<std::size_t> lengths;  // of the chunks after the edit
+    friend void PrintTo(const EdgeRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class EditAtAnEdge : public testing::TestWithParam<EdgeRow> {
+protected:
+    AdvanceCache cache{fakeAdvance};
+};
+
+TEST_P(EditAtAnEdge, RecutsTheChunksOnBothSides) {
+    const EdgeRow& row = GetParam();
+    LineMetrics metrics(row.line, cache, 80, smallRules());
+    std::u16string line = row.line;
+    line.replace(row.column, row.removed, row.inserted);
+    metrics.update(line, row.column, row.removed, row.inserted.size(), cache);
+    std::vector<std::size_t> lengths;
+    for (std::size_t k = 0; k < metrics.chunkCount(); ++k) {
+        lengths.push_back(metrics.chunk(k).length);
+        EXPECT_TRUE(isChunkBoundary(line, metrics.chunkStart(k))) << k;
+    }
+    EXPECT_EQ(lengths, row.lengths);
+    EXPECT_EQ(metrics.width(), LineMetrics(line, cache, 80, smallRules()).width());
+}
+
+// smallRules(): about 8 units a chunk, at least 4, at most 16. Twenty letters are cut 8 + 12,
+// forty 8 + 8 + 8 + 16.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditAtAnEdge,
+    testing::Values(
+        EdgeRow{"AMarkTypedAtAChunksStartJoinsTheLetterBefore",
+                repeated(u"a", 20),
+                8,
+                0,
+                u"\u0301",
+                {9, 12}},
+        EdgeRow{
+            "ASpaceTypedAtAChunksStartTakesTheCutAfterIt", repeated(u"a", 20), 8, 0, u" ", {9, 12}},
+        EdgeRow{"BackspaceAtAChunksEnd", repeated(u"a", 20), 7, 1, u"", {8, 11}},
+        EdgeRow{"TypingAtTheLineEndGrowsTheLastChunk", repeated(u"a", 20), 20, 0, u"b", {8, 13}},
+        EdgeRow{"ADeletionAcrossAnEdge", repeated(u"a", 40), 6, 4, u"", {12, 8, 16}},
+        EdgeRow{"AWholeChunkDeleted", repeated(u"a", 40), 8, 8, u"", {16, 16}},
+        // Two units would be left between the edges: the chunk after joins them.
+        EdgeRow{"AStubLeftJoinsTheNextChunk", repeated(u"a", 40), 1, 14, u"", {10, 16}},
+        EdgeRow{"DeletingATabJoinsTheTextOnBothSides",
+                joined({repeated(u"a", 8), u"\t", u"bbbb"}),
+                8,
+                1,
+                u"",
+                {12}},
+        EdgeRow{"TypingJustAfterATab",
+                joined({repeated(u"a", 8), u"\t", u"bbbb"}),
+                9,
+                0,
+                u"x",
+                {8, 1, 5}}),
+    CaseName());
+
 TEST_F(Metrics, AnExactWidthMovesTheChunksAfterIt) {
     LineMetrics metrics = make(repeated(u"a", 20));
     EXPECT_EQ(metrics.setExactWidth(0, 77), -3);
@@ -196,6 +260,33 @@ TEST_F(Metrics, SplitAndJoinKeepEveryUnitAndWidth) {
         first.join(std::move(rest), line, cache);
         EXPECT_EQ(first.length(), line.size());
         EXPECT_EQ(first.width(), head.width());
+    }
+}
+
+TEST_F(Metrics, AJoinCutsTheSeamAgain) {
+    const auto lengthsOf = [](const LineMetrics& metrics) {
+        std::vector<std::size_t> lengths;
+        for (std::size_t k = 0; k < metrics.chunkCount(); ++k) {
+            lengths.push_back(metrics.chunk(k).length);
+        }
+        return lengths;
+    };
+    // The stubs that Enter left on each side of its cut become one chunk again.
+    const std::u16string words = repeated(u"abc def ", 10);
+    LineMetrics head = make(words);
+    const std::vector<std::size_t> whole = lengthsOf(head);
+    LineMetrics tail = head.splitOff(13, words.substr(0, 13), words.substr(13), cache);
+    ASSERT_EQ(lengthsOf(head), (std::vector<std::size_t>{8, 5}));
+    head.join(std::move(tail), words, cache);
+    EXPECT_EQ(lengthsOf(head), whole);
+
+    // A mark that starts the next line joins the last letter of this one.
+    const std::u16string marked = joined({repeated(u"a", 20), u"\u0301", repeated(u"b", 7)});
+    LineMetrics letters = make(marked.substr(0, 20));
+    letters.join(make(marked.substr(20)), marked, cache);
+    EXPECT_EQ(lengthsOf(letters), (std::vector<std::size_t>{8, 8, 12}));
+    for (std::size_t k = 0; k < letters.chunkCount(); ++k) {
+        EXPECT_TRUE(isChunkBoundary(marked, letters.chunkStart(k))) << k;
     }
 }
 

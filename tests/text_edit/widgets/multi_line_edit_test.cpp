@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -315,6 +317,88 @@ TEST_F(Box, TabMovesTheFocusOnOrIsTyped) {
     EXPECT_EQ(first->toPlainText(), QString());
     QTest::keyClick(second, Qt::Key_Tab);
     EXPECT_EQ(second->toPlainText(), QStringLiteral("\t"));
+}
+
+// ---- the window's shortcuts -------------------------------------------------------------------
+
+// The output box in a window whose shortcut has the same key as the row, and a button with an
+// access key, as the main window has.
+class BoxAmongShortcuts : public testing::Test {
+protected:
+    void SetUp() override {
+        setUpOutputBox(box);
+        window.resize(box->geometry().right() + 20, box->geometry().bottom() + 20);
+        window.addAction(&action);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->setPlainText(QStringLiteral("alpha beta"));
+        box->setPosition(5);
+        box->insertPlainText(QStringLiteral("!"));  // something to undo
+    }
+
+    QWidget window;
+    MultiLineEdit* box = new MultiLineEdit(&window);
+    QPushButton* generate = new QPushButton(QStringLiteral("&Generate HTML Code"), &window);
+    QAction action{QStringLiteral("The window's")};
+};
+
+struct HandledKeyRow {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString after;  // from "alpha! beta", the caret after the "!"
+    int caretAfter;
+    QString selected;
+    friend void PrintTo(const HandledKeyRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class KeysTheBoxHandles : public BoxAmongShortcuts,
+                          public testing::WithParamInterface<HandledKeyRow> {};
+
+TEST_P(KeysTheBoxHandles, AreNotTakenByTheWindowsShortcut) {
+    const HandledKeyRow& row = GetParam();
+    action.setShortcut(QKeySequence(row.key | row.modifiers));
+    QSignalSpy triggered(&action, &QAction::triggered);
+    QTest::keyClick(box, row.key, row.modifiers);
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_EQ(box->toPlainText(), row.after);
+    EXPECT_EQ(box->position(), row.caretAfter);
+    EXPECT_EQ(box->selectedText(), row.selected);
+    // From the button, the same key is the window's.
+    generate->setFocus();
+    QTest::keyClick(generate, row.key, row.modifiers);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysTheBoxHandles,
+    testing::Values(
+        HandledKeyRow{"CtrlASelectsAll", Qt::Key_A, Qt::ControlModifier,
+                      QStringLiteral("alpha! beta"), 11, QStringLiteral("alpha! beta")},
+        HandledKeyRow{
+            "CtrlZUndoes", Qt::Key_Z, Qt::ControlModifier, QStringLiteral("alpha beta"), 5, {}},
+        HandledKeyRow{
+            "HomeGoesToTheLineStart", Qt::Key_Home, {}, QStringLiteral("alpha! beta"), 0, {}},
+        HandledKeyRow{"ALetterIsTyped", Qt::Key_X, {}, QStringLiteral("alpha!x beta"), 7, {}},
+        HandledKeyRow{
+            "BackspaceDeletes", Qt::Key_Backspace, {}, QStringLiteral("alpha beta"), 5, {}},
+        HandledKeyRow{"DeleteDeletes", Qt::Key_Delete, {}, QStringLiteral("alpha!beta"), 6, {}},
+        // A window's default button often sits on Return.
+        HandledKeyRow{
+            "ReturnStartsALine", Qt::Key_Return, {}, QStringLiteral("alpha!\n beta"), 7, {}}),
+    CaseName());
+
+TEST_F(BoxAmongShortcuts, AltWithALetterStaysTheWindowsAccessKey) {
+    QSignalSpy pressed(generate, &QPushButton::pressed);
+    action.setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    QSignalSpy triggered(&action, &QAction::triggered);
+    QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("alpha! beta"));
 }
 
 // ---- the mouse ------------------------------------------------------------------------------

@@ -6,15 +6,19 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
+#include "case_name.h"
 #include "main_window/main_window_boxes.h"
 
 namespace lurrin {
@@ -201,6 +205,77 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     EXPECT_TRUE(ours.grab().toImage() == expected);
     ASSERT_TRUE(windows.back());
     EXPECT_FALSE(ours.grab().toImage() == expected);
+}
+
+// A change to what QLineEdit draws, made to a box already showing its long text.
+struct ChangeRow {
+    const char* name;
+    std::function<void(QLineEdit*)> change;
+    friend void PrintTo(const ChangeRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class ShowsAChange : public Boxes, public testing::WithParamInterface<ChangeRow> {};
+
+// The kept picture must be drawn again for each of these, or the box shows the old pixels.
+TEST_P(ShowsAChange, AsAQLineEditShowsIt) {
+    const QString text = keywords(kLong);
+    paste(&stock, text);
+    paste(&ours, text);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ours.repaint();
+    const QImage before = stock.grab().toImage();
+    ASSERT_TRUE(ours.grab().toImage() == before);
+    GetParam().change(&stock);
+    GetParam().change(&ours);
+    const QImage expected = stock.grab().toImage();
+    ASSERT_FALSE(expected == before) << "the change shows nothing";
+    const QImage actual = ours.grab().toImage();
+    if (!(actual == expected)) {
+        expected.save(QStringLiteral("/tmp/keywords-%1-stock.png").arg(GetParam().name));
+        actual.save(QStringLiteral("/tmp/keywords-%1-ours.png").arg(GetParam().name));
+    }
+    EXPECT_TRUE(actual == expected) << "see /tmp/keywords-" << GetParam().name << "-*.png";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowsAChange,
+    testing::Values(
+        ChangeRow{"ResizedLarger",
+                  [](QLineEdit* box) { box->resize(box->width() + 120, box->height() + 10); }},
+        ChangeRow{"ResizedNarrower",
+                  [](QLineEdit* box) { box->resize(box->width() - 200, box->height()); }},
+        ChangeRow{"ALargerFont", [](QLineEdit* box) { box->setFont(arial(14)); }},
+        ChangeRow{"ABoldFont",
+                  [](QLineEdit* box) {
+                      QFont bold = box->font();
+                      bold.setBold(true);
+                      box->setFont(bold);
+                  }},
+        ChangeRow{"Disabled", [](QLineEdit* box) { box->setEnabled(false); }},
+        ChangeRow{"CentredVertically",
+                  [](QLineEdit* box) { box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); }},
+        ChangeRow{"TextMargins", [](QLineEdit* box) { box->setTextMargins(12, 4, 0, 0); }},
+        // What an input method composes is drawn in the line, yet is not its text.
+        ChangeRow{"APreedit",
+                  [](QLineEdit* box) {
+                      QInputMethodEvent compose(QStringLiteral("nihao"), {});
+                      QApplication::sendEvent(box, &compose);
+                  }}),
+    CaseName());
+
+// With the caret already at the end, Ctrl+A moves nothing but the selection.
+TEST_F(Boxes, SelectingAllOfALongTextShowsTheSelection) {
+    const QString text = keywords(kLong);
+    const auto selectAll = [&](QLineEdit* box) {
+        paste(box, text);
+        box->repaint();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedText(), text);
+        return box->grab().toImage();
+    };
+    const QImage expected = selectAll(&stock);
+    const QImage actual = selectAll(&ours);
+    EXPECT_LE(channelDifference(actual, expected), 2);
 }
 
 struct Look {
