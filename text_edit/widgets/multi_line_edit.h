@@ -8,16 +8,16 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "text_edit/core/edit_history.h"
 #include "text_edit/core/line_metrics.h"
 #include "text_edit/core/line_store.h"
+#include "text_edit/widgets/key_commands.h"
 
 namespace lurrin {
-
-struct KeyCommand;
 
 // An editable plain-text box without wrapping that stays quick with a line of millions of
 // characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
@@ -163,6 +163,7 @@ private:
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
     QList<QTextLayout::FormatRange> selectionRanges(std::size_t line, std::size_t start,
                                                     std::size_t end) const;
+    std::optional<KeyCommand> handledKey(const QKeyEvent& event) const;
     void runKeyCommand(const KeyCommand& command, const QString& keyText);
 
     LineStore store_;

@@ -20,13 +20,20 @@ namespace lurrin {
 using namespace multi_line_edit_detail;
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<KeyCommand> command = keyCommand(*event);
-    if (!command || (command->kind == KeyCommand::Kind::Tab && tabChangesFocus_)) {
+    const std::optional<KeyCommand> command = handledKey(*event);
+    if (!command) {
         event->ignore();
         return;
     }
     runKeyCommand(*command, event->text());
     event->accept();
+}
+
+std::optional<KeyCommand> MultiLineEdit::handledKey(const QKeyEvent& event) const {
+    std::optional<KeyCommand> command = keyCommand(event);
+    // Tab then moves the focus on, which is the window's to do.
+    if (command && command->kind == KeyCommand::Kind::Tab && tabChangesFocus_) return std::nullopt;
+    return command;
 }
 
 void MultiLineEdit::runKeyCommand(const KeyCommand& command, const QString& keyText) {
@@ -81,7 +88,7 @@ bool MultiLineEdit::event(QEvent* event) {
     // The keys the box handles stay in the box, ahead of the window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        const std::optional<KeyCommand> command = keyCommand(key);
+        const std::optional<KeyCommand> command = handledKey(key);
         if (command && overridesShortcuts(*command, key)) {
             event->accept();
             return true;

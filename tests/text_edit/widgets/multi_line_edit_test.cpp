@@ -401,6 +401,21 @@ TEST_F(BoxAmongShortcuts, AltWithALetterStaysTheWindowsAccessKey) {
     EXPECT_EQ(box->toPlainText(), QStringLiteral("alpha! beta"));
 }
 
+// The output box hands Tab on, so a window's shortcut on Tab is the window's; a box that types
+// tabs keeps it.
+TEST_F(BoxAmongShortcuts, TabIsTheWindowsOnlyWhenItMovesTheFocus) {
+    action.setShortcut(QKeySequence(Qt::Key_Tab));
+    QSignalSpy triggered(&action, &QAction::triggered);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("alpha! beta"));
+
+    box->setTabChangesFocus(false);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("alpha!\t beta"));
+}
+
 // ---- the mouse ------------------------------------------------------------------------------
 
 TEST_F(Box, DraggingSelectsAndAShiftClickExtends) {
