@@ -9,7 +9,6 @@ else()
 endif()
 
 # Address and undefined-behaviour checks for every target, as one more INTERFACE flag set.
-option(LURRIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(LURRIN_SANITIZE)
     target_compile_options(lurrin_warnings INTERFACE -fsanitize=address,undefined
                                                      -fno-omit-frame-pointer
