@@ -48,7 +48,7 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build build/test
+        configure_and_build build/test -DLURRIN_BUILD_BENCHMARKS=ON
         for step in "${test_steps[@]}"; do "$step"; done
         # Last, so that the run ends with the test summary.
         ctest --test-dir build/test --output-on-failure -j "$(nproc)"
