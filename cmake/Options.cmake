@@ -1,4 +1,5 @@
-# Every cache variable of the project, in one place.
+# Every cache variable of the project, in one place. The presets in CMakePresets.json set them
+# for each build that ./dev.sh makes.
 
 # --- What the windows show --------------------------------------------------------------------
 set(LURRIN_WEB_ADDRESS "www.ostwick.example" CACHE STRING "The maker's web address")
@@ -12,6 +13,9 @@ option(LURRIN_LOGIC_ONLY "Build only what needs no Qt, as for a Windows cross-bu
 option(LURRIN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 # --- How it is built --------------------------------------------------------------------------
+# Off by default, so that a newer compiler's new warnings do not stop a plain build; the presets
+# that ./dev.sh test builds turn it on.
+option(LURRIN_WARNINGS_AS_ERRORS "Make compiler warnings errors" OFF)
 option(LURRIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(LURRIN_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built when cross-compiling or when no GoogleTest is installed")
