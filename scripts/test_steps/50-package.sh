@@ -1,9 +1,14 @@
+# shellcheck shell=bash
 # Sourced by dev.sh. LURRIN as a user installs it: the Debian package is built with CPack into
 # build/package, checked with lintian and the desktop entry and AppStream validators, installed
 # with apt-get, the end-to-end test runs against the installed program, and the package is
 # purged again. Then `cmake --install` of build/test into a temporary folder, for the layout
 # under a prefix other than /usr.
 # Alone, once build/test is built: bash scripts/test_steps/50-package.sh
+
+# Run alone, this file needs the library that dev.sh has already loaded.
+# shellcheck source=SCRIPTDIR/../lib.sh
+declare -F configure_and_build >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # dpkg-dev brings dpkg-shlibdeps, dpkg-buildflags and dpkg-parsechangelog; CPack finds the
 # programs to hand to dpkg-shlibdeps with file.
@@ -14,13 +19,12 @@ test_steps+=(test_package)
 test_package() (
     set -euo pipefail
     local started=$SECONDS app_id=example.ostwick.Lurrin build=build/package
-    local as_root=() installed=false staging=""
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    local installed=false staging=""
     fail() {
         echo "FAIL package: $*" >&2
         exit 1
     }
-    purge() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq lurrin; }
+    purge() { apt_get purge -y -qq lurrin; }
     # Also when a check fails: the machine is left without the package, and without its
     # registry file, which a plain remove would keep as a conffile.
     trap '[ "$installed" = false ] || purge >/dev/null || true
@@ -41,9 +45,7 @@ test_package() (
     cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
     cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
     ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-    configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-        -DLURRIN_BUILD_TESTS=OFF -DLURRIN_BUILD_BENCHMARKS=OFF \
-        "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    configure_and_build package "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 
     local version registry deb
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -88,7 +90,7 @@ test_package() (
 
     # --- Installed ---------------------------------------------------------------------------
     installed=true
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb"
+    apt_get install -y -qq "./$deb"
     echo "Installed files:"
     dpkg -L lurrin | sort | while read -r path; do [ -d "$path" ] || echo "    $path"; done
 
@@ -150,11 +152,5 @@ test_package() (
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-    # dev.sh's own, which this file has when dev.sh sources it.
-    eval "$(sed -n '/^configure_and_build() {$/,/^}$/p' dev.sh)"
-    declare -F configure_and_build >/dev/null || {
-        echo "dev.sh defines no configure_and_build" >&2
-        exit 1
-    }
     test_package
 fi
