@@ -39,3 +39,25 @@ configure_and_build() {
     cmake --preset "$preset" "$@"
     cmake --build --preset "$preset"
 }
+
+# The steps of ./dev.sh test. A step has a name and one or more functions, which run in the
+# order they were added; a full run takes the steps in the order their names first came.
+#   test_step NAME FUNCTION "what the function does"
+step_names=()
+step_functions=()
+step_texts=()
+test_step() {
+    local name=$1 function=$2 text=$3
+    [[ " ${step_names[*]} " == *" $name "* ]] || step_names+=("$name")
+    step_functions+=("$name:$function")
+    step_texts+=("$name:$text")
+}
+
+# The main build, build/test, which the package step and the last tests use too: made once in
+# a run, however many steps need it.
+main_build_done=false
+build_main() {
+    [ "$main_build_done" = false ] || return 0
+    configure_and_build test
+    main_build_done=true
+}

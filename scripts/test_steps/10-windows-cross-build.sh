@@ -5,7 +5,7 @@
 
 # The posix thread model: GoogleTest needs std::mutex, which the win32 one lacks.
 test_packages+=(g++-mingw-w64-x86-64-posix googletest)
-test_steps+=(cross_build_windows)
+test_step windows cross_build_windows "build/windows: the parts without Qt, with mingw-w64"
 
 # The preset windows names the toolchain file cmake/mingw-w64-x86_64.cmake.
 cross_build_windows() {

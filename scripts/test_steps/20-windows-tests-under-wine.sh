@@ -6,11 +6,11 @@
 
 # Run alone, this file needs the library that dev.sh has already loaded.
 # shellcheck source=SCRIPTDIR/../lib.sh
-declare -F configure_and_build >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # wine brings /usr/bin/wine and wineserver, wine64 the 64-bit loader the tests need.
 test_packages+=(wine wine64)
-test_steps+=(test_windows_under_wine)
+test_step windows test_windows_under_wine "their tests under Wine"
 
 # In a subshell, so that the trap and the Wine variables end with the step.
 test_windows_under_wine() (

@@ -6,10 +6,10 @@
 
 # Run alone, this file needs the library that dev.sh has already loaded.
 # shellcheck source=SCRIPTDIR/../lib.sh
-declare -F configure_and_build >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 test_packages+=(clang-14 libclang-rt-14-dev libgumbo-dev)
-test_steps+=(run_fuzz_targets)
+test_step fuzz run_fuzz_targets "build/fuzz: each libFuzzer target for 30 s"
 
 # In a subshell, so that the trap ends with the step.
 run_fuzz_targets() (

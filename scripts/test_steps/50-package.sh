@@ -4,16 +4,17 @@
 # with apt-get, the end-to-end test runs against the installed program, and the package is
 # purged again. Then `cmake --install` of build/test into a temporary folder, for the layout
 # under a prefix other than /usr.
-# Alone, once build/test is built: bash scripts/test_steps/50-package.sh
+# Alone: ./dev.sh test package, or bash scripts/test_steps/50-package.sh
 
 # Run alone, this file needs the library that dev.sh has already loaded.
 # shellcheck source=SCRIPTDIR/../lib.sh
-declare -F configure_and_build >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # dpkg-dev brings dpkg-shlibdeps, dpkg-buildflags and dpkg-parsechangelog; CPack finds the
 # programs to hand to dpkg-shlibdeps with file.
 test_packages+=(desktop-file-utils appstream dpkg-dev file lintian)
-test_steps+=(test_package)
+test_step package test_package \
+    "build/package: the Debian package, checked, installed, tested end to end, purged"
 
 # In a subshell, so that the trap ends with the step.
 test_package() (
@@ -124,7 +125,7 @@ test_package() (
     # --- cmake --install ---------------------------------------------------------------------
     # build/test has the default prefix, /usr/local, where everything lies under the prefix and
     # so moves with --prefix; anything installed outside it would show in the staging folder.
-    [ -f build/test/CMakeCache.txt ] || fail "no build in build/test: run ./dev.sh test"
+    build_main
     local prefix=/opt/lurrin relative
     staging=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-install.XXXXXX")
     DESTDIR="$staging" cmake --install build/test --prefix "$prefix" >/dev/null
