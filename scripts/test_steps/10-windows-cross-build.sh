@@ -5,11 +5,11 @@
 
 # The posix thread model: GoogleTest needs std::mutex, which the win32 one lacks.
 test_packages+=(g++-mingw-w64-x86-64-posix googletest)
-test_steps+=(cross_build_windows)
+test_step windows cross_build_windows "build/windows: the parts without Qt, with mingw-w64"
 
+# The preset windows names the toolchain file cmake/mingw-w64-x86_64.cmake.
 cross_build_windows() {
-    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DLURRIN_LOGIC_ONLY=ON -DLURRIN_BUILD_BENCHMARKS=OFF
+    configure_and_build windows
     echo "The Windows build compiled: build/windows/tests/logic_tests.exe," \
          "build/windows/tests/text_edit/text_edit_core_tests.exe and" \
          "build/windows/tests/platform/platform_tests.exe"

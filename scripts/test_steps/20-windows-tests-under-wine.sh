@@ -4,9 +4,13 @@
 # CTest starts each test through scripts/wine-run.sh, the emulator the toolchain file names.
 # Alone, once build/windows is built: bash scripts/test_steps/20-windows-tests-under-wine.sh
 
+# Run alone, this file needs the library that dev.sh has already loaded.
+# shellcheck source=SCRIPTDIR/../lib.sh
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
 # wine brings /usr/bin/wine and wineserver, wine64 the 64-bit loader the tests need.
 test_packages+=(wine wine64)
-test_steps+=(test_windows_under_wine)
+test_step windows test_windows_under_wine "their tests under Wine"
 
 # In a subshell, so that the trap and the Wine variables end with the step.
 test_windows_under_wine() (
@@ -36,9 +40,9 @@ test_windows_under_wine() (
     fi
     echo "Wine prefix ready in $((SECONDS - started)) s"
 
-    # One minute a test, so that a hung Wine program fails the run rather than stalls it.
-    ctest --test-dir build/windows --output-on-failure --no-tests=error --timeout 60 \
-        -j "$(nproc)" </dev/null 2>&1 | tr -d '\r'
+    # The preset gives each test one minute, so that a hung Wine program fails the run rather
+    # than stalls it, and fails a run that finds no tests.
+    ctest --preset windows -j "$(nproc)" </dev/null 2>&1 | tr -d '\r'
     echo "The Windows tests passed under $(wine --version 2>/dev/null) in" \
          "$((SECONDS - started)) s"
 )
