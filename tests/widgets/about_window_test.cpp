@@ -155,8 +155,13 @@ TEST_P(AboutKeys, EscAlwaysClosesAndEnterPressesTheFocusedButton) {
                          [&] { ++sysInfoClicks; });
         button(about, GetParam().focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), GetParam().key);
-        QTest::qWait(150);
-        stillOpen = about->isVisible();
+        // A busy machine may take a while to close it; staying open needs a moment to show.
+        if (GetParam().closes) {
+            stillOpen = !QTest::qWaitFor([&] { return !about->isVisible(); });
+        } else {
+            QTest::qWait(150);
+            stillOpen = about->isVisible();
+        }
         if (stillOpen) about->close();
     });
     EXPECT_EQ(stillOpen, !GetParam().closes);
