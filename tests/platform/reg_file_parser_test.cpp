@@ -840,6 +840,27 @@ INSTANTIATE_TEST_SUITE_P(Encodings, RegFileHandEdited,
                                          "hand_edited_faults_utf16le.reg"),
                          FileName());
 
+// The build's own registry file, configured for a folder whose name holds a quote, backslashes,
+// a semicolon, blanks and a line break.
+TEST(RegFileFixtures, TheConfiguredMachineRegistryHoldsAnyFolderName) {
+    std::ifstream in(LURRIN_ODD_MACHINE_REGISTRY, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::ifstream folderFile(LURRIN_ODD_FOLDER, std::ios::binary);
+    std::stringstream folder;
+    folder << folderFile.rdbuf();
+    ASSERT_THAT(folder.str(), testing::HasSubstr("\"quoted\" \\back"));
+
+    const RegParseResult result = parseRegFile(bytes.str());
+    EXPECT_THAT(messages(result), IsEmpty());
+    EXPECT_EQ(
+        valueOf(result, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"),
+        sz(folder.str() + "/msinfo32"));
+    EXPECT_EQ(
+        valueOf(result, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"),
+        sz(folder.str()));
+}
+
 // --- Size
 
 TEST(RegFileLimits, ReadsAnExportOfTensOfMegabytes) {
