@@ -14,6 +14,5 @@ target_sources(lurrin_platform PRIVATE
 target_compile_definitions(lurrin_platform PRIVATE
     LURRIN_MACHINE_REGISTRY="${LURRIN_MACHINE_REGISTRY}")
 # The build tree lays System Information out as an installation does, in libexec/lurrin.
-set(LURRIN_MSINFO_FOLDER "${PROJECT_BINARY_DIR}/libexec/lurrin")
-set(LURRIN_MSINFO_PROGRAM "${LURRIN_MSINFO_FOLDER}/msinfo32")
-configure_file(linux/machine.reg.in ${PROJECT_BINARY_DIR}/machine.reg @ONLY)
+include(${PROJECT_SOURCE_DIR}/cmake/MachineRegistry.cmake)
+lurrin_machine_registry(${PROJECT_BINARY_DIR}/machine.reg "${PROJECT_BINARY_DIR}/libexec/lurrin")

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,7 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
 #include "about/frmAbout.h"
 #include "case_name.h"
@@ -267,9 +270,51 @@ TEST_P(BrokenRegistryFile, ShowsTheMessageAndTheWindowStays) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenRegistryFile,
     testing::Values(RegistryFileCase{"Missing", ""}, RegistryFileCase{"AFolderInstead", "."},
-                    RegistryFileCase{"Malformed", "malformed.reg"},
+                    RegistryFileCase{"ValuesOnBadLines", "msinfo_on_bad_lines.reg"},
                     RegistryFileCase{"Utf16WithABadBom", "bad_bom_utf16be.reg"}),
     CaseName());
+
+// The registry file is read when System Info is clicked, not when the window opens, and it is
+// seen as it is at each click.
+TEST_F(AboutWindow, ReadsTheRegistryFileAtEachClickOfSystemInfo) {
+    QTemporaryDir folder;
+    const std::string path = (folder.path() + "/machine.reg").toStdString();
+    const auto write = [&](const std::string& lines) {
+        std::ofstream(path, std::ios::trunc)
+            << "Windows Registry Editor Version 5.00\r\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
+            << lines;
+    };
+    write("PATH=/opt/sysinfo\r\n");
+    frmAbout::setPlatformFactory([&] {
+        return SysInfoServices{std::make_shared<platform::RegFileRegistry>(path),
+                               borrowed(launcher), borrowed(files), u"/msinfo32"};
+    });
+    const std::string complaint = "lurrin: " + path + ": line 3: expected [key]";
+    std::string whenOpened;
+    std::string atTheClick;
+    int messages = 0;
+    testing::internal::CaptureStderr();
+    openAbout([&](QDialog* about) {
+        whenOpened = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
+                    [&](QWidget* modal) {
+                        messages += qobject_cast<QMessageBox*>(modal) != nullptr;
+                        modal->close();
+                    });
+        atTheClick = testing::internal::GetCapturedStderr();
+
+        // Mended while the window is open: the next click sees it.
+        write("\"PATH\"=\"/opt/sysinfo\"\r\n");
+        QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton);
+        about->close();
+    });
+    EXPECT_THAT(whenOpened, testing::Not(testing::HasSubstr("lurrin:")));
+    EXPECT_THAT(atTheClick, testing::HasSubstr(complaint));
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
+}
 
 }  // namespace
 }  // namespace lurrin
