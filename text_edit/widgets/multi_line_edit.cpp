@@ -36,7 +36,7 @@ MultiLineEdit::~MultiLineEdit() = default;
 // ---- text ------------------------------------------------------------------------------------
 
 void MultiLineEdit::setPlainText(const QString& text) {
-    preedit_.clear();
+    preedit_ = {};
     const bool couldUndo = history_.canUndo();
     const bool couldRedo = history_.canRedo();
     store_.setText(toU16(text));
@@ -181,40 +181,31 @@ void MultiLineEdit::edit(TextPos from, TextPos to, std::u16string_view text) {
 }
 
 void MultiLineEdit::applyChange(const LineChange& change, std::u16string_view inserted) {
-    slices_.clear();
     const std::size_t line = change.firstLine;
     const auto at = views_.begin() + static_cast<std::ptrdiff_t>(line);
     const bool lineBreakOnly = inserted == u"\n" || inserted == u"\r\n" || inserted == u"\r";
+    const LineMetrics* metrics = views_[line].metrics();
     if (change.inPlace()) {
-        LineView& view = views_[line];
-        if (view.metrics && isLong(line)) {
-            view.metrics->update(store_.line(line), change.column, change.removedUnits,
-                                 change.insertedUnits, *advances_);
-        }
-        refreshView(line);
+        views_[line].update(store_.line(line), shaping(line), change.column, change.removedUnits,
+                            change.insertedUnits);
     } else if (change.removedLines == 1 && change.insertedLines == 2 && change.removedUnits == 0 &&
-               lineBreakOnly && views_[line].metrics) {
+               lineBreakOnly && metrics) {
         // Enter inside a long line: its chunks are shared out, not cut again.
-        LineMetrics tail = views_[line].metrics->splitOff(change.column, store_.line(line),
-                                                          store_.line(line + 1), *advances_);
-        LineView next;
-        next.metrics = std::make_unique<LineMetrics>(std::move(tail));
-        views_.insert(at + 1, std::move(next));
-        refreshView(line);
-        refreshView(line + 1);
+        ShapedLine tail = views_[line].splitOff(change.column, store_.line(line),
+                                                store_.line(line + 1), shaping(line));
+        views_.insert(at + 1, std::move(tail));
     } else if (change.removedLines == 2 && change.insertedLines == 1 && inserted.empty() &&
-               views_[line].metrics && views_[line + 1].metrics &&
-               change.column == views_[line].metrics->length() &&
-               views_[line + 1].metrics->length() ==
+               metrics && views_[line + 1].metrics() && change.column == metrics->length() &&
+               views_[line + 1].metrics()->length() ==
                    change.removedUnits - change.column + store_.line(line).size() - change.column) {
-        views_[line].metrics->join(std::move(*views_[line + 1].metrics), store_.line(line),
-                                   *advances_);
+        views_[line].join(std::move(views_[line + 1]), store_.line(line), shaping(line));
         views_.erase(at + 1);
-        refreshView(line);
     } else {
         views_.erase(at, at + static_cast<std::ptrdiff_t>(change.removedLines));
-        std::vector<LineView> made;
-        for (std::size_t i = 0; i < change.insertedLines; ++i) made.push_back(makeView(line + i));
+        std::vector<ShapedLine> made;
+        for (std::size_t i = 0; i < change.insertedLines; ++i) {
+            made.emplace_back(store_.line(line + i), shaping(line + i));
+        }
         views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(line),
                       std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     }
