@@ -5,11 +5,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
-#include "text_edit/widgets/multi_line_edit_accessible.h"
 #include "text_edit/widgets/multi_line_edit_detail.h"
+#include "text_edit/widgets/text_box_accessible.h"
 #include "window_kit/qt_text.h"
 
 // The box's text, selection, caret moves and undo; how it is drawn is in
@@ -20,7 +19,7 @@ namespace lurrin {
 using namespace multi_line_edit_detail;
 
 MultiLineEdit::MultiLineEdit(QWidget* parent) : QAbstractScrollArea(parent) {
-    installMultiLineEditAccessible();
+    installTextBoxAccessibility();
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -246,26 +245,14 @@ TextPos MultiLineEdit::nextGrapheme(TextPos place) const {
     if (place.column >= line.size()) {
         return place.line + 1 < store_.lineCount() ? TextPos{place.line + 1, 0} : place;
     }
-    const std::size_t end = std::min(line.size(), place.column + kBoundaryWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sliceOf(line, place.column, end));
-    const qsizetype next = finder.toNextBoundary();
-    if (next <= 0) return {place.line, nextCodePoint(line, place.column)};
-    return {place.line, place.column + static_cast<std::size_t>(next)};
+    return {place.line, nextGraphemeIn(line, place.column)};
 }
 
 TextPos MultiLineEdit::previousGrapheme(TextPos place) const {
-    const std::u16string& line = store_.line(place.line);
     if (place.column == 0) {
         return place.line > 0 ? TextPos{place.line - 1, store_.line(place.line - 1).size()} : place;
     }
-    const std::size_t start = place.column - std::min(place.column, kBoundaryWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sliceOf(line, start, place.column));
-    finder.toEnd();
-    const qsizetype previous = finder.toPreviousBoundary();
-    if (previous < 0 || start + static_cast<std::size_t>(previous) >= place.column) {
-        return {place.line, previousCodePoint(line, place.column)};
-    }
-    return {place.line, start + static_cast<std::size_t>(previous)};
+    return {place.line, previousGraphemeIn(store_.line(place.line), place.column)};
 }
 
 // Word moves as in a QPlainTextEdit: to the start of the next word, or of this or the last.
