@@ -144,38 +144,47 @@ QRect SingleLineEdit::characterRect(int offset) const {
 }
 
 // QLineEdit's rule, applied on each paint from where the last one left the view: a text that
-// fits is aligned; one that does not keeps the caret in view and the view on the text. The
-// chunks that come into view are shaped and their true widths taken, which can move the caret,
-// so the rule is applied again until nothing moves.
+// fits is aligned; one that does not keeps the caret in view and the view on the text. In a long
+// text the caret's x comes from the slice on screen, and the chunks that come into view are
+// shaped and their true widths taken; either can move the caret, so the rule is applied again
+// until nothing moves.
 void SingleLineEdit::updateScroll() {
     const int width = contentsArea().width() - 2 * kHorizontalMargin;
     const Qt::Alignment horizontal = visualAlignment() & Qt::AlignHorizontal_Mask;
     double previous = hscroll_;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const int caret = static_cast<int>(std::lround(xOfColumn(cursor_)));
-        const int used = static_cast<int>(std::lround(view_.width(text_, shaping()))) + 1;
+        // A long text ends where its caret would stand at the end, which the slice on screen
+        // decides, rather than at the sum of its chunks' widths.
+        const double end =
+            view_.metrics() ? xOfColumn(text_.size()) : view_.width(text_, shaping());
+        const int used = static_cast<int>(std::lround(end)) + 1;
         const int last = static_cast<int>(std::lround(previous));
+        int scroll = hscroll_;
         if (used <= width) {
             if (horizontal & Qt::AlignRight) {
-                hscroll_ = used - width + 1;
+                scroll = used - width + 1;
             } else if (horizontal & Qt::AlignHCenter) {
-                hscroll_ = (used - width) / 2;
+                scroll = (used - width) / 2;
             } else {
-                hscroll_ = 0;
+                scroll = 0;
             }
         } else if (caret - last >= width) {
-            hscroll_ = caret - width + 1;
+            scroll = caret - width + 1;
         } else if (caret - last < 0 && last < used) {
-            hscroll_ = caret;
+            scroll = caret;
         } else if (used - last < width) {
-            hscroll_ = used - width + 1;
+            scroll = used - width + 1;
         } else {
-            hscroll_ = std::max(0, last);
+            scroll = std::max(0, last);
         }
+        const bool moved = scroll != hscroll_;
+        hscroll_ = scroll;
         double growth = 0;
-        if (!view_.measure(text_, shaping(), viewLeft(), viewRight(), &growth)) break;
+        const bool measured = view_.measure(text_, shaping(), viewLeft(), viewRight(), &growth);
         // What lay left of the view grew: where the view was moves with it.
         previous += growth;
+        if (!moved && !measured) break;
     }
 }
 

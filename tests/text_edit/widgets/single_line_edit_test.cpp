@@ -23,6 +23,7 @@
 #include "case_name.h"
 #include "main_window/main_window_boxes.h"
 #include "text_edit/core/line_metrics.h"
+#include "window_kit/qt_text.h"
 
 namespace lurrin {
 namespace {
@@ -154,6 +155,77 @@ INSTANTIATE_TEST_SUITE_P(
         LookRow{"MarksAndSurrogatePairs", QStringLiteral("cafe\u0301, \U0001F600 smile"), 2, 7,
                 -1}),
     CaseName());
+
+// ---- a long text --------------------------------------------------------------------------------
+
+// What the box shows of a long text with the caret at its end must be what a stock box shows
+// of the text's last stretch: the long text is drawn from slices that start where its chunks
+// do, so one of the last chunks' starts gives the very same picture.
+class LongText : public Boxes, public testing::WithParamInterface<int> {
+protected:
+    bool showsItsTail(const QString& text) {
+        ours.setFocus();
+        const QImage shown = ours.grab().toImage();
+        std::vector<std::size_t> starts{0};
+        for (std::size_t length : chunkLengths(toU16(text), ChunkRules{})) {
+            starts.push_back(starts.back() + length);
+        }
+        const std::size_t first = starts.size() > 24 ? starts.size() - 24 : 0;
+        for (std::size_t i = first; i + 1 < starts.size(); ++i) {
+            // A QLineEdit scrolls from where its last paint left it: it starts from an empty
+            // box each time, as ours started.
+            stock.clear();
+            stock.grab();
+            stock.setText(text.mid(static_cast<qsizetype>(starts[i])));
+            stock.setFocus();
+            if (stock.grab().toImage() == shown) return true;
+        }
+        shown.save(QStringLiteral("/tmp/single-line-long-%1-ours.png").arg(text.size()));
+        return false;
+    }
+};
+
+TEST_P(LongText, AfterAPasteAndAfterTypingShowsTheEndWithTheCaret) {
+    QString text = keywords(GetParam());
+    paste(&ours, text);
+    ASSERT_EQ(ours.cursorPosition(), text.size());
+    EXPECT_TRUE(showsItsTail(text)) << "see /tmp/single-line-long-*";
+    ours.setFocus();
+    QTest::keyClicks(&ours, QStringLiteral("XYZ"));
+    text += QStringLiteral("XYZ");
+    ASSERT_EQ(ours.text().size(), text.size());
+    EXPECT_TRUE(showsItsTail(text)) << "see /tmp/single-line-long-*";
+    EXPECT_TRUE(ours.rect().contains(ours.cursorRect().center()));
+}
+
+TEST_P(LongText, HomeShowsTheStartAsAStockBoxDoes) {
+    const QString text = keywords(GetParam());
+    paste(&ours, text);
+    ours.grab();
+    QTest::keyClick(&ours, Qt::Key_Home);
+    const QImage shown = ours.grab().toImage();
+    stock.setText(text.left(2000));
+    stock.setFocus();
+    stock.setCursorPosition(0);
+    EXPECT_TRUE(shown == stock.grab().toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongText, testing::Values(1 << 20, 1572864, 10 << 20),
+                         [](const testing::TestParamInfo<int>& size) {
+                             return std::to_string(size.param) + "Units";
+                         });
+
+TEST_F(Boxes, AClickInALongTextLandsWhereTheCaretIsDrawn) {
+    paste(&ours, keywords(kLong));
+    for (int target : {kLong - 1, kLong - 30, kLong - 57}) {
+        ours.setCursorPosition(target);
+        ours.grab();
+        const QPoint caret = ours.cursorRect().center();
+        ours.setCursorPosition(0);
+        QTest::mouseClick(&ours, Qt::LeftButton, {}, caret);
+        EXPECT_EQ(ours.cursorPosition(), target);
+    }
+}
 
 }  // namespace
 }  // namespace lurrin
