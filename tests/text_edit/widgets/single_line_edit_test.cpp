@@ -14,10 +14,12 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -225,6 +227,468 @@ TEST_F(Boxes, AClickInALongTextLandsWhereTheCaretIsDrawn) {
         QTest::mouseClick(&ours, Qt::LeftButton, {}, caret);
         EXPECT_EQ(ours.cursorPosition(), target);
     }
+}
+
+// ---- editing ------------------------------------------------------------------------------------
+
+TEST_F(Boxes, TypingGoesIntoTheBoxAndSaysSo) {
+    ours.setFocus();
+    QSignalSpy edited(&ours, &SingleLineEdit::textEdited);
+    QSignalSpy changed(&ours, &SingleLineEdit::textChanged);
+    QTest::keyClicks(&ours, QStringLiteral("pottery, mugs"));
+    EXPECT_EQ(ours.text(), QStringLiteral("pottery, mugs"));
+    EXPECT_EQ(edited.count(), 13);
+    ours.setText(QStringLiteral("set"));
+    EXPECT_EQ(edited.count(), 13) << "setText is not an edit";
+    EXPECT_EQ(changed.count(), 14);
+}
+
+TEST_F(Boxes, APasteIsKeptExactlyWithNoLengthLimit) {
+    const QString text = keywords(kLong);
+    paste(&ours, text);
+    EXPECT_EQ(ours.maxLength(), std::numeric_limits<int>::max());
+    EXPECT_EQ(ours.text(), text);
+    EXPECT_EQ(ours.cursorPosition(), text.size());
+}
+
+TEST_F(Boxes, ALengthLimitCutsAPasteAtAWholeCharacter) {
+    ours.setMaxLength(5);
+    paste(&ours, QStringLiteral("abcd\U0001F600"));
+    EXPECT_EQ(ours.text(), QStringLiteral("abcd"));
+}
+
+struct PasteRow {
+    const char* name;
+    QString pasted;
+    friend void PrintTo(const PasteRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class PastedText : public Boxes, public testing::WithParamInterface<PasteRow> {};
+
+// What a stock QLineEdit keeps of a paste, line breaks and control characters included.
+TEST_P(PastedText, IsKeptAsAStockBoxKeepsIt) {
+    for (const QString& before : {QString(), keywords(kLong)}) {
+        stock.setText(before);
+        ours.setText(before);
+        paste(&stock, GetParam().pasted);
+        paste(&ours, GetParam().pasted);
+        EXPECT_EQ(ours.text(), stock.text()) << before.size();
+        EXPECT_EQ(ours.cursorPosition(), stock.cursorPosition()) << before.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedText,
+    testing::Values(PasteRow{"LineBreaks", QStringLiteral("seo\nhtml\r\ncss\rjs\u2028end\u2029")},
+                    PasteRow{"TabsAndControls", QString::fromUtf16(u"a\tb\u0000c\u001bd", 7)},
+                    PasteRow{"SurrogatesAndMarks", QStringLiteral("\U0001F600 cafe\u0301")},
+                    PasteRow{"RightToLeft", kHebrew}),
+    CaseName());
+
+struct KeyRow {
+    const char* name;
+    QString text;
+    int selectionStart;  // -1: none
+    int caret;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    friend void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class Keys : public Boxes, public testing::WithParamInterface<KeyRow> {
+protected:
+    struct After {
+        QString text;
+        int caret;
+        QString selected;
+    };
+    // Taken at once: the focus moving on to the other box takes a QLineEdit's selection.
+    template <class Box>
+    After press(Box* box, const QString& padding) {
+        const KeyRow& row = GetParam();
+        box->setText(padding + row.text);
+        box->setFocus();
+        const int offset = static_cast<int>(padding.size());
+        if (row.selectionStart >= 0) {
+            box->setSelection(offset + row.selectionStart, row.caret - row.selectionStart);
+        } else {
+            box->setCursorPosition(offset + row.caret);
+        }
+        QTest::keyClick(box, row.key, row.modifiers);
+        return {box->text(), box->cursorPosition(), box->selectedText()};
+    }
+};
+
+// The same key in a stock QLineEdit and in ours, once in a short text and once at the end of a
+// long one, which ours draws from chunks.
+TEST_P(Keys, DoWhatTheyDoInAStockBox) {
+    for (const QString& padding : {QString(), keywords(10000)}) {
+        const After expected = press(&stock, padding);
+        const After actual = press(&ours, padding);
+        EXPECT_EQ(actual.text, expected.text) << padding.size();
+        EXPECT_EQ(actual.caret, expected.caret) << padding.size();
+        EXPECT_EQ(actual.selected, expected.selected) << padding.size();
+    }
+}
+
+const QString kWords = QStringLiteral("web design, seo -- html");
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr auto kCtrl = Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Keys,
+    testing::Values(
+        KeyRow{"Home", kWords, -1, 8, Qt::Key_Home, {}},
+        KeyRow{"End", kWords, -1, 8, Qt::Key_End, {}},
+        KeyRow{"ShiftHomeSelectsToTheStart", kWords, -1, 8, Qt::Key_Home, kShift},
+        KeyRow{"ShiftEndSelectsToTheEnd", kWords, -1, 8, Qt::Key_End, kShift},
+        KeyRow{"CtrlRightStopsBeforeAComma", kWords, -1, 4, Qt::Key_Right, kCtrl},
+        KeyRow{"CtrlRightOverACommaAndSpace", kWords, -1, 10, Qt::Key_Right, kCtrl},
+        KeyRow{"CtrlRightOverDashes", kWords, -1, 16, Qt::Key_Right, kCtrl},
+        KeyRow{"CtrlLeftFromAWordsMiddle", kWords, -1, 7, Qt::Key_Left, kCtrl},
+        KeyRow{"CtrlLeftOverSpacesAndDashes", kWords, -1, 19, Qt::Key_Left, kCtrl},
+        KeyRow{"CtrlShiftRightSelectsAWord", kWords, -1, 0, Qt::Key_Right, kCtrl | kShift},
+        KeyRow{"RightStepsOverAPair", QStringLiteral("a\U0001F600b"), -1, 1, Qt::Key_Right, {}},
+        KeyRow{"LeftStepsOverAMarkWithItsLetter",
+               QStringLiteral("xe\u0301y"),
+               -1,
+               3,
+               Qt::Key_Left,
+               {}},
+        KeyRow{"ShiftLeftSelectsAPair", QStringLiteral("a\U0001F600b"), -1, 3, Qt::Key_Left,
+               kShift},
+        KeyRow{"RightInRightToLeftTextGoesBack", kHebrew, -1, 3, Qt::Key_Right, {}},
+        KeyRow{"BackspaceTakesAPairWhole",
+               QStringLiteral("a\U0001F600b"),
+               -1,
+               3,
+               Qt::Key_Backspace,
+               {}},
+        KeyRow{
+            "BackspaceTakesAMarkAlone", QStringLiteral("xe\u0301y"), -1, 3, Qt::Key_Backspace, {}},
+        KeyRow{"DeleteTakesALetterWithItsMark",
+               QStringLiteral("xe\u0301y"),
+               -1,
+               1,
+               Qt::Key_Delete,
+               {}},
+        KeyRow{"BackspaceTakesTheSelection", kWords, 4, 10, Qt::Key_Backspace, {}},
+        KeyRow{"CtrlBackspaceTakesTheWordBefore", kWords, -1, 10, Qt::Key_Backspace, kCtrl},
+        KeyRow{"CtrlDeleteTakesTheWordAfter", kWords, -1, 4, Qt::Key_Delete, kCtrl},
+        KeyRow{"CtrlASelectsAll", kWords, -1, 4, Qt::Key_A, kCtrl},
+        KeyRow{"TypingReplacesTheSelection", kWords, 4, 10, Qt::Key_X, {}},
+        KeyRow{"UpAndDownDoNothing", kWords, -1, 4, Qt::Key_Down, {}}),
+    CaseName());
+
+TEST_F(Boxes, CtrlXCutsTheSelectionAndCtrlVPastesIt) {
+    ours.setText(QStringLiteral("alpha beta gamma"));
+    ours.setFocus();
+    ours.setSelection(6, 5);
+    QTest::keyClick(&ours, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha gamma"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("beta "));
+    QTest::keyClick(&ours, Qt::Key_End);
+    QTest::keyClick(&ours, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha gammabeta "));
+    ours.setSelection(0, 5);
+    QTest::keyClick(&ours, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha"));
+}
+
+TEST_F(Boxes, EnterFinishesTheEditingAndGoesOnToTheWindow) {
+    ours.setFocus();
+    QSignalSpy returned(&ours, &SingleLineEdit::returnPressed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&ours, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(returned.count(), 1);
+    EXPECT_EQ(ours.text(), QString());
+}
+
+// ---- undo and redo
+// --------------------------------------------------------------------------------
+
+class Undo : public Boxes {
+protected:
+    void SetUp() override {
+        Boxes::SetUp();
+        ours.setFocus();
+    }
+    void undo() { QTest::keyClick(&ours, Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { QTest::keyClick(&ours, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+};
+
+TEST_F(Undo, CtrlZTakesBackTypingInOneStepAndCtrlShiftZOrCtrlYRedoesIt) {
+    ours.setText(QStringLiteral("alpha"));
+    QTest::keyClicks(&ours, QStringLiteral(" beta"));
+    undo();
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha"));
+    EXPECT_EQ(ours.cursorPosition(), 5);
+    redo();
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha beta"));
+    undo();
+    QTest::keyClick(&ours, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha beta"));
+}
+
+TEST_F(Undo, ACaretMoveEndsTheTypingStepAndEachPasteIsOne) {
+    QTest::keyClicks(&ours, QStringLiteral("ab"));
+    QTest::keyClick(&ours, Qt::Key_Left);
+    QTest::keyClick(&ours, Qt::Key_Right);
+    QTest::keyClicks(&ours, QStringLiteral("c"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+    QTest::keyClick(&ours, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&ours, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ours.text(), QStringLiteral("abcxyxy"));
+    for (const char* was : {"abcxy", "abc", "ab", ""}) {
+        undo();
+        EXPECT_EQ(ours.text(), QString::fromLatin1(was));
+    }
+    EXPECT_FALSE(ours.isUndoAvailable());
+}
+
+TEST_F(Undo, GivesBackTheSelectionThatWasTypedOver) {
+    ours.setText(QStringLiteral("alpha beta gamma"));
+    ours.setSelection(6, 4);
+    QTest::keyClicks(&ours, QStringLiteral("BETA"));
+    undo();
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("beta"));
+}
+
+TEST_F(Undo, TakesBackAKeyTypedIntoTenMebibytes) {
+    const QString text = keywords(10 << 20);
+    paste(&ours, text);
+    ours.setCursorPosition(5000000);
+    QTest::keyClicks(&ours, QStringLiteral("xy"));
+    QTest::keyClick(&ours, Qt::Key_Backspace);
+    EXPECT_EQ(ours.text(), QString(text).insert(5000000, QStringLiteral("x")));
+    undo();
+    EXPECT_EQ(ours.text(), QString(text).insert(5000000, QStringLiteral("xy")));
+    undo();
+    EXPECT_EQ(ours.text(), text);
+    undo();
+    EXPECT_EQ(ours.text(), QString());
+    redo();
+    EXPECT_EQ(ours.text(), text);
+}
+
+// Clear and setText forget the history, so that no copy of a long text outlives it.
+TEST_F(Undo, ClearAndSetTextForgetTheHistory) {
+    paste(&ours, keywords(kLong));
+    ASSERT_TRUE(ours.isUndoAvailable());
+    ours.clear();
+    EXPECT_FALSE(ours.isUndoAvailable());
+    undo();
+    EXPECT_EQ(ours.text(), QString());
+    QTest::keyClicks(&ours, QStringLiteral("ab"));
+    ours.setText(QStringLiteral("new"));
+    EXPECT_FALSE(ours.isUndoAvailable());
+}
+
+// ---- the mouse ----------------------------------------------------------------------------------
+
+TEST_F(Boxes, AClickPutsTheCaretWhereItIsDrawnAndADragSelects) {
+    ours.setText(QStringLiteral("alpha beta gamma"));
+    ours.setCursorPosition(6);
+    const QPoint beta = ours.cursorRect().center();
+    ours.setCursorPosition(16);
+    const QPoint end = ours.cursorRect().center();
+    QTest::mouseClick(&ours, Qt::LeftButton, {}, beta);
+    EXPECT_EQ(ours.cursorPosition(), 6);
+    EXPECT_TRUE(ours.hasFocus());
+    QTest::mousePress(&ours, Qt::LeftButton, {}, beta);
+    QTest::mouseMove(&ours, end);
+    QTest::mouseRelease(&ours, Qt::LeftButton, {}, end);
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("beta gamma"));
+    QTest::mouseClick(&ours, Qt::LeftButton, {}, QPoint(3, 10));
+    QTest::mouseClick(&ours, Qt::LeftButton, Qt::ShiftModifier, beta);
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("alpha "));
+}
+
+TEST_F(Boxes, ADoubleClickSelectsAWordAndATripleClickAll) {
+    ours.setText(QStringLiteral("web design, seo"));
+    ours.setCursorPosition(6);
+    const QPoint inDesign = ours.cursorRect().center();
+    QTest::mouseDClick(&ours, Qt::LeftButton, {}, inDesign);
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("design"));
+    QTest::mousePress(&ours, Qt::LeftButton, {}, inDesign);
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("web design, seo"));
+}
+
+TEST_F(Boxes, AMiddleClickPastesTheSelectionWhereItIsClicked) {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        GTEST_SKIP() << "this display has no selection to paste";
+    }
+    ours.setText(QStringLiteral("alpha gamma"));
+    ours.setCursorPosition(6);
+    const QPoint gamma = ours.cursorRect().center();
+    QGuiApplication::clipboard()->setText(QStringLiteral("beta "), QClipboard::Selection);
+    QTest::mouseClick(&ours, Qt::MiddleButton, {}, gamma);
+    EXPECT_EQ(ours.text(), QStringLiteral("alpha beta gamma"));
+}
+
+// ---- the context menu ---------------------------------------------------------------------------
+
+struct MenuEntry {
+    QString text;
+    bool enabled = false;
+    bool separator = false;
+    bool operator==(const MenuEntry&) const = default;
+    friend void PrintTo(const MenuEntry& entry, std::ostream* out) {
+        *out << entry.text.toStdString() << (entry.enabled ? "" : " (off)");
+    }
+};
+
+std::vector<MenuEntry> entriesOf(QMenu* menu) {
+    std::vector<MenuEntry> entries;
+    for (QAction* action : menu->actions()) {
+        entries.push_back({action->text(), action->isEnabled(), action->isSeparator()});
+    }
+    delete menu;
+    return entries;
+}
+
+TEST_F(Boxes, TheContextMenuHasAStockBoxsEntriesAndTheyWork) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    for (const bool selected : {false, true}) {
+        for (QWidget* box : {static_cast<QWidget*>(&stock), static_cast<QWidget*>(&ours)}) {
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("ab"));
+        }
+        if (selected) {
+            stock.setSelection(0, 1);
+            ours.setSelection(0, 1);
+        }
+        EXPECT_EQ(entriesOf(ours.createStandardContextMenu()),
+                  entriesOf(stock.createStandardContextMenu()))
+            << selected;
+    }
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            ours.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&ours, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Delete")) action->trigger();
+    }
+    menu->close();
+    EXPECT_EQ(ours.text(), QStringLiteral("bab"));
+}
+
+// ---- input method -------------------------------------------------------------------------------
+
+TEST_F(Boxes, AnInputMethodComposesThenCommitsInALongText) {
+    const QString text = keywords(kLong);
+    ours.setText(text);
+    ours.setFocus();
+    ours.setCursorPosition(100000);
+    QInputMethodEvent compose(QStringLiteral("ni"), {});
+    QApplication::sendEvent(&ours, &compose);
+    EXPECT_EQ(ours.text(), text) << "what is being composed is not yet text";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u4f60"));
+    QApplication::sendEvent(&ours, &commit);
+    EXPECT_EQ(ours.text(), QString(text).insert(100000, QStringLiteral("\u4f60")));
+    EXPECT_EQ(ours.cursorPosition(), 100001);
+    const QString around = ours.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int at = ours.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    EXPECT_EQ(around.mid(at - 1, 1), QStringLiteral("\u4f60"));
+    EXPECT_EQ(ours.inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 100001);
+    // Scrolled on the next paint, as a QLineEdit scrolls.
+    ours.grab();
+    EXPECT_TRUE(
+        ours.rect().contains(ours.inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+}
+
+TEST_F(Boxes, AnInputMethodReplacesTextBeforeTheCaret) {
+    ours.setText(QStringLiteral("teh cat"));
+    ours.setCursorPosition(3);
+    QInputMethodEvent fix;
+    fix.setCommitString(QStringLiteral("the"), -3, 3);
+    QApplication::sendEvent(&ours, &fix);
+    EXPECT_EQ(ours.text(), QStringLiteral("the cat"));
+}
+
+// ---- the focus ----------------------------------------------------------------------------------
+
+// Records the focus events a box receives, as the main window's status bar hint does.
+class FocusLog : public QObject {
+public:
+    std::vector<QEvent::Type> events;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            events.push_back(event->type());
+        }
+        return false;
+    }
+};
+
+TEST_F(Boxes, ClickingTheButtonMovesTheFocusWithBothFocusEvents) {
+    FocusLog log;
+    ours.installEventFilter(&log);
+    QSignalSpy finished(&ours, &SingleLineEdit::editingFinished);
+    paste(&ours, keywords(kLong));
+    ours.setSelection(0, 10);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(button.hasFocus());
+    EXPECT_EQ(log.events, (std::vector<QEvent::Type>{QEvent::FocusIn, QEvent::FocusOut}));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(ours.hasSelectedText())
+        << "the focus leaving takes the selection, as in a QLineEdit";
+    ours.removeEventFilter(&log);
+}
+
+TEST_F(Boxes, TabIntoTheBoxSelectsItsTextAndTabLeavesIt) {
+    QWidget::setTabOrder(&button, &ours);
+    QWidget::setTabOrder(&ours, &stock);
+    ours.setText(QStringLiteral("pottery"));
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Tab);
+    ASSERT_TRUE(ours.hasFocus());
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("pottery"));
+    QTest::keyClick(&ours, Qt::Key_Tab);
+    EXPECT_TRUE(stock.hasFocus());
+    EXPECT_EQ(ours.text(), QStringLiteral("pottery"));
+}
+
+// ---- accessibility ------------------------------------------------------------------------------
+
+TEST_F(Boxes, IsAnEditableTextToAccessibilityAsAStockBoxIs) {
+    stock.setAccessibleName(QStringLiteral("Keywords"));
+    ours.setAccessibleName(QStringLiteral("Keywords"));
+    ours.setText(QStringLiteral("web design, seo"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&ours);
+    QAccessibleInterface* reference = QAccessible::queryAccessibleInterface(&stock);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_EQ(accessible->role(), reference->role());
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_FALSE(accessible->state().multiLine);
+    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+        EXPECT_EQ(accessible->text(kind), reference->text(kind)) << kind;
+    }
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Enter Keywords"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("web design, seo"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 15);
+    EXPECT_EQ(text->text(4, 10), QStringLiteral("design"));
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end),
+              QStringLiteral("design"));
+    EXPECT_EQ(start, 4);
+    text->setSelection(0, 12, 15);
+    EXPECT_EQ(ours.selectedText(), QStringLiteral("seo"));
+    EXPECT_EQ(text->cursorPosition(), 15);
+    ASSERT_NE(accessible->editableTextInterface(), nullptr);
+    accessible->editableTextInterface()->insertText(0, QStringLiteral("my "));
+    EXPECT_EQ(ours.text(), QStringLiteral("my web design, seo"));
+    EXPECT_TRUE(ours.rect().contains(ours.mapFromGlobal(text->characterRect(3).center())));
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(3).center()), 3);
 }
 
 }  // namespace
