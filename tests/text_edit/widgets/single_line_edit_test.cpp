@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookRow{"RightToLeftSelection", kHebrew, 2, 4, -1},
         LookRow{"MixedDirectionsAndATallerScript",
                 QStringLiteral("seo, ") + kArabic + QStringLiteral(", html"), -1, 0, 7},
+        // The fallback font's taller ascent moves the line up by a pixel in a QLineEdit.
+        LookRow{"ATallerScriptMovesTheLine",
+                QStringLiteral("seo, \u0939\u093f\u0928\u094d\u0926\u0940, html"), -1, 0, 3},
         LookRow{"TabsAndLineBreaksShownAsQLineEditShowsThem",
                 QStringLiteral("web\tdesign\nseo\r\nhtml\u2028end"), -1, 0, -1},
         LookRow{"MarksAndSurrogatePairs", QStringLiteral("cafe\u0301, \U0001F600 smile"), 2, 7,
