@@ -207,6 +207,10 @@ void SingleLineEdit::edit(std::size_t from, std::size_t to, std::u16string_view 
     const std::size_t oldCursor = cursor_;
     const bool hadSelection = hasSelectedText();
 
+    const std::size_t size = text_.size() - (to - from) + text.size();
+    // Grown by a sixteenth rather than doubled: a key typed after a 10 MiB paste would
+    // otherwise hold 40 MB for 20.
+    if (size > text_.capacity()) text_.reserve(size + size / 16);
     text_.replace(from, to - from, text);
     if (text_.capacity() >= kShrinkFrom && text_.size() < text_.capacity() / 4) {
         text_.shrink_to_fit();
