@@ -161,6 +161,53 @@ INSTANTIATE_TEST_SUITE_P(
                 -1}),
     CaseName());
 
+// Another window takes the activation, as a switch to the browser does, and gives it back.
+class WindowSwitch {
+public:
+    explicit WindowSwitch(QWidget* window) : window_(window) {
+        other_.setGeometry(750, 0, 100, 100);
+        other_.show();
+    }
+    bool away() {
+        other_.activateWindow();
+        return QTest::qWaitForWindowActive(&other_);
+    }
+    bool back() {
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_);
+    }
+
+private:
+    QWidget* window_;
+    QWidget other_;
+};
+
+// The box draws with the colours of the window's state, as a QLineEdit does: switched away
+// from, with other inactive colours, it shows them; back again, the active ones.
+TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Inactive, QPalette::Text, Qt::darkRed);
+    colours.setColor(QPalette::Inactive, QPalette::Base, Qt::yellow);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGreen);
+    WindowSwitch windows(&window);
+    // The selection stays when the window, not the box, loses the focus.
+    const auto looksAway = [&](auto* box) {
+        box->setPalette(colours);
+        box->setText(QStringLiteral("pottery, mugs, bowls"));
+        box->setFocus();
+        box->setSelection(9, 5);
+        EXPECT_TRUE(windows.away());
+        const QImage away = box->grab().toImage();
+        EXPECT_TRUE(windows.back());
+        return away;
+    };
+    const QImage expected = looksAway(&stock);
+    const QImage actual = looksAway(&ours);
+    saveOnFailure(expected, actual, "inactive");
+    EXPECT_TRUE(actual == expected);
+    EXPECT_FALSE(ours.grab().toImage() == actual);
+}
+
 // ---- a long text --------------------------------------------------------------------------------
 
 // What the box shows of a long text with the caret at its end must be what a stock box shows
