@@ -556,14 +556,29 @@ TEST_F(Boxes, AClickPutsTheCaretWhereItIsDrawnAndADragSelects) {
     EXPECT_EQ(ours.selectedText(), QStringLiteral("alpha "));
 }
 
-TEST_F(Boxes, ADoubleClickSelectsAWordAndATripleClickAll) {
-    ours.setText(QStringLiteral("web design, seo"));
-    ours.setCursorPosition(6);
-    const QPoint inDesign = ours.cursorRect().center();
+// A double click selects what a stock QLineEdit selects there: a word without the spaces after
+// it, or a run of punctuation.
+TEST_F(Boxes, ADoubleClickSelectsAWordAsAStockBoxDoesAndATripleClickAll) {
+    const QString text = QStringLiteral("web design, seo -- html");
+    const auto doubleClicked = [&](auto* box, int offset) {
+        box->setText(text);
+        box->setCursorPosition(offset);
+        box->grab();
+        const QPoint at =
+            box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        QTest::mouseDClick(box, Qt::LeftButton, {}, at);
+        const QString selected = box->selectedText();
+        box->deselect();
+        return std::pair{selected, at};
+    };
+    for (int offset : {1, 5, 10, 13, 16, 20}) {
+        EXPECT_EQ(doubleClicked(&ours, offset).first, doubleClicked(&stock, offset).first)
+            << offset;
+    }
+    const QPoint inDesign = doubleClicked(&ours, 5).second;
     QTest::mouseDClick(&ours, Qt::LeftButton, {}, inDesign);
-    EXPECT_EQ(ours.selectedText(), QStringLiteral("design"));
     QTest::mousePress(&ours, Qt::LeftButton, {}, inDesign);
-    EXPECT_EQ(ours.selectedText(), QStringLiteral("web design, seo"));
+    EXPECT_EQ(ours.selectedText(), text);
 }
 
 TEST_F(Boxes, AMiddleClickPastesTheSelectionWhereItIsClicked) {
