@@ -155,6 +155,7 @@ private:
     // Scrolls as QLineEdit does when it paints: the caret kept in view, a short text aligned.
     void updateScroll();
     void updateCursorVisibility();
+    void showCaretWithTheFocus();
     void restartBlinking();
 
     std::u16string text_;

@@ -175,15 +175,7 @@ bool SingleLineEdit::event(QEvent* event) {
             });
             break;
         case QEvent::Show:
-            if (hasFocus()) {
-                QStyleOptionFrame panel;
-                initStyleOption(&panel);
-                if ((!hasSelectedText() && preedit_.isEmpty()) ||
-                    style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)) {
-                    cursorVisible_ = true;
-                }
-                restartBlinking();
-            }
+            if (hasFocus()) showCaretWithTheFocus();
             break;
         case QEvent::ContextMenu:
             // No menu while an input method composes.
@@ -373,6 +365,12 @@ void SingleLineEdit::focusInEvent(QFocusEvent* event) {
         !hasSelectedText()) {
         selectAll();
     }
+    showCaretWithTheFocus();
+    update();
+}
+
+// As a QLineEdit: the caret shows with the focus, over a selection too where the style says so.
+void SingleLineEdit::showCaretWithTheFocus() {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     if ((!hasSelectedText() && preedit_.isEmpty()) ||
@@ -380,7 +378,6 @@ void SingleLineEdit::focusInEvent(QFocusEvent* event) {
         cursorVisible_ = true;
     }
     restartBlinking();
-    update();
 }
 
 void SingleLineEdit::focusOutEvent(QFocusEvent* event) {
