@@ -64,13 +64,6 @@ void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
     }
     runKeyCommand(*command, event->text());
     event->accept();
-    // A text typed in the other direction turns the box, as it turns a QLineEdit.
-    const Qt::LayoutDirection direction = textDirection();
-    if (direction == Qt::LayoutDirectionAuto) {
-        unsetLayoutDirection();
-    } else if (direction != layoutDirection()) {
-        setLayoutDirection(direction);
-    }
     if (command->kind != KeyCommand::Kind::Type &&
         QGuiApplication::clipboard()->supportsSelection()) {
         selectionToClipboard(QClipboard::Selection);

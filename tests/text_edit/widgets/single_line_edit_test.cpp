@@ -208,6 +208,25 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     EXPECT_FALSE(ours.grab().toImage() == actual);
 }
 
+// Typed right-to-left text is aligned to the right, the box itself staying as it was.
+TEST_F(Boxes, TypedRightToLeftTextLooksAsInAStockBox) {
+    const auto typed = [&](auto* box) {
+        box->setFocus();
+        // Keys that QTest has no name for, as a keyboard in another script sends them.
+        for (const QChar c : kHebrew) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), kHebrew);
+        return std::pair{box->layoutDirection(), box->grab().toImage()};
+    };
+    const auto expected = typed(&stock);
+    const auto actual = typed(&ours);
+    EXPECT_EQ(actual.first, expected.first);
+    saveOnFailure(expected.second, actual.second, "typed-rtl");
+    EXPECT_TRUE(actual.second == expected.second);
+}
+
 // ---- a long text --------------------------------------------------------------------------------
 
 // What the box shows of a long text with the caret at its end must be what a stock box shows
