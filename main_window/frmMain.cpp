@@ -24,7 +24,7 @@
 #include "main_window/saved_geometry.h"
 #include "main_window/status_panels.h"
 #include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/paint_caching_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
 #include "window_kit/qt_text.h"
@@ -121,7 +121,8 @@ frmMain::frmMain(QWidget* parent)
     panels_ = new StatusPanels(StatusB);
 
     buildTabOrder();
-    for (QLineEdit* box : {Text2, Text3, Text4}) box->installEventFilter(this);
+    Text2->installEventFilter(this);
+    for (QLineEdit* box : {Text3, Text4}) box->installEventFilter(this);
     Text2->setFocus();
 
     setFixedSize(twipsToPixels(kClientWidthTwips),
@@ -235,8 +236,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::Command1_Click() {
-    Text1->setPlainText(toQString(
-        composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), toU16(Text2->text()))));
+    Text1->setPlainText(
+        toQString(composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), Text2->textView())));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -250,7 +251,8 @@ void frmMain::Command2_Click() {
 }
 
 void frmMain::Command3_Click() {
-    for (QLineEdit* box : {Text2, Text3, Text4}) box->clear();
+    Text2->clear();
+    for (QLineEdit* box : {Text3, Text4}) box->clear();
     Text1->clear();
     Label9->hide();
     Text1->hide();

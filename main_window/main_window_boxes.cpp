@@ -1,11 +1,10 @@
 #include "main_window/main_window_boxes.h"
 
 #include <QLineEdit>
-#include <limits>
 
 #include "main_window/length_limit_validator.h"
 #include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/paint_caching_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 
 namespace lurrin {
 
@@ -13,15 +12,6 @@ namespace {
 
 constexpr int kTitleLimit = 69;
 constexpr int kDescriptionLimit = 1000;
-
-void setUpInputBox(QLineEdit* box, const char* name, const QString& tooltip, int limit) {
-    box->setObjectName(name);
-    box->setFont(arial(9.75));
-    box->setToolTip(tooltip);
-    box->setMaxLength(limit);
-    // A tall single-line box keeps its text on the top line, as Windows draws it.
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
 
 }  // namespace
 
@@ -48,13 +38,8 @@ QLineEdit* makeDescriptionBox(QWidget* client) {
     return box;
 }
 
-void setUpKeywordsBox(QLineEdit* box) {
-    setUpInputBox(box, "Text2", QStringLiteral("Enter Keywords"), std::numeric_limits<int>::max());
-    placeAtTwips(box, 120, 4560, 7695, 735);
-}
-
-PaintCachingLineEdit* makeKeywordsBox(QWidget* client) {
-    auto* box = new PaintCachingLineEdit(client);
+SingleLineEdit* makeKeywordsBox(QWidget* client) {
+    auto* box = new SingleLineEdit(client);
     setUpKeywordsBox(box);
     return box;
 }

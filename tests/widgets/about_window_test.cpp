@@ -126,7 +126,7 @@ TEST_F(AboutWindow, IsAFixedModalDialogOwnedByAndCentredOnTheMainWindow) {
 
 TEST_F(AboutWindow, TheMainWindowTakesNoInputWhileItIsOpen) {
     openAbout([&](QDialog* about) {
-        main->findChild<QLineEdit*>("Text2")->setFocus();
+        main->findChild<QWidget*>("Text2")->setFocus();
         QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
                           main->findChild<QWidget*>("Command1")->mapTo(main, QPoint(5, 5)));

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
@@ -41,6 +42,10 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    SingleLineEdit* keywords() const { return control<SingleLineEdit>("Text2"); }
+    // Any of the three input boxes.
+    QWidget* input(const char* name) const { return control<QWidget>(name); }
+    QString textOf(const char* name) const { return input(name)->property("text").toString(); }
     MultiLineEdit* output() const { return control<MultiLineEdit>("Text1"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     QString panel1() const { return control<QLabel>("Panel1")->text(); }
@@ -54,8 +59,8 @@ protected:
         return label;
     }
     void type(const char* boxName, const QString& text) {
-        QTest::mouseClick(box(boxName), Qt::LeftButton);
-        QTest::keyClicks(box(boxName), text);
+        QTest::mouseClick(input(boxName), Qt::LeftButton);
+        QTest::keyClicks(input(boxName), text);
     }
 
     TemporarySettings settings;
@@ -198,7 +203,7 @@ TEST_F(MainWindow, CopyTakesTheWholeEditedTextWithCrLfWhereverTheCaretIs) {
 }
 
 TEST_F(MainWindow, CopyTakesALongOutputWhole) {
-    box("Text2")->setText(QString(20000, 'k'));
+    keywords()->setText(QString(20000, 'k'));
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
     const QString copied = QGuiApplication::clipboard()->text();
@@ -212,7 +217,7 @@ TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
     type("Text2", "k");
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command3"), Qt::LeftButton);
-    for (const char* name : {"Text2", "Text3", "Text4"}) EXPECT_EQ(box(name)->text(), "") << name;
+    for (const char* name : {"Text2", "Text3", "Text4"}) EXPECT_EQ(textOf(name), "") << name;
     EXPECT_EQ(output()->toPlainText(), "");
     EXPECT_FALSE(outputGroupVisible());
     EXPECT_EQ(panel1(), "Ready");
@@ -223,22 +228,22 @@ TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
 
 TEST_F(MainWindow, AccessKeysClickTheirButtons) {
     // A button answers its access key with an animated click, which lands a moment later.
-    QTest::keyClicks(box("Text2"), "k");
+    QTest::keyClicks(keywords(), "k");
     QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return output()->isVisible(); }));
     EXPECT_TRUE(outputGroupVisible());
     QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !output()->isVisible(); }));
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(box("Text2")->text(), "");
+    EXPECT_EQ(keywords()->text(), "");
 }
 
 TEST_F(MainWindow, EnterAndEscPressNoButton) {
-    QTest::keyClicks(box("Text2"), "k");
-    QTest::keyClick(box("Text2"), Qt::Key_Return);
-    QTest::keyClick(box("Text2"), Qt::Key_Escape);
+    QTest::keyClicks(keywords(), "k");
+    QTest::keyClick(keywords(), Qt::Key_Return);
+    QTest::keyClick(keywords(), Qt::Key_Escape);
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(box("Text2")->text(), "k");
+    EXPECT_EQ(keywords()->text(), "k");
 }
 
 TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
@@ -258,7 +263,7 @@ TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
 }
 
 TEST_F(MainWindow, TooltipsNameWhatEachControlDoes) {
-    EXPECT_EQ(box("Text2")->toolTip(), "Enter Keywords");
+    EXPECT_EQ(keywords()->toolTip(), "Enter Keywords");
     EXPECT_EQ(box("Text3")->toolTip(), "Enter Your Web Page Title");
     EXPECT_EQ(box("Text4")->toolTip(), "Enter A Description For Your Page");
     EXPECT_EQ(button("Command1")->toolTip(), "Generate Meta Text");
@@ -319,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(MainWindow, TabFromTheKeywordsBoxLeavesReady) {
-    QTest::keyClick(box("Text2"), Qt::Key_Tab);
+    QTest::keyClick(keywords(), Qt::Key_Tab);
     EXPECT_EQ(panel1(), "Ready");
 }
 
@@ -420,15 +425,17 @@ TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
     // Control characters, NUL and right-to-left text, pasted as a user would.
     const QString invisible =
         QString::fromUtf16(u"a\u0000b\u0001\u001b\u200f\u05e9\u05dc\u05d5\u05dd\u202e>", 12);
-    for (const char* name : {"Text3", "Text4", "Text2"}) {
+    for (const char* name : {"Text3", "Text4"}) {
         box(name)->setFocus();
         QGuiApplication::clipboard()->setText(invisible);
         box(name)->paste();
     }
+    keywords()->setFocus();
+    keywords()->paste();
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
 
-    const QString kept = box("Text2")->text();
+    const QString kept = keywords()->text();
     EXPECT_EQ(kept, invisible);
     const QString escaped = QString(kept).replace(">", "&gt;");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
@@ -440,8 +447,8 @@ TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
 }
 
 TEST_F(MainWindow, KeywordsAndOutputBoxesTakeAnyLength) {
-    box("Text2")->setText(QString(100000, 'k'));
-    EXPECT_EQ(box("Text2")->text().size(), 100000);
+    keywords()->setText(QString(100000, 'k'));
+    EXPECT_EQ(keywords()->text().size(), 100000);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     EXPECT_EQ(output()->toPlainText().size(), 100000 + 103 - 2);
 }
