@@ -229,9 +229,12 @@ await_exit() {
 }
 
 # Closes the main window through the window manager; the program must then end by itself.
+# Alt+F4 is typed like every other key, through XTEST, for the window manager to catch: chained
+# after windowactivate, xdotool aims a key at that window, and sends it past the window manager,
+# with XSendEvent, whenever the window is not the input focus at that very instant.
 close_main_window() {
-    timeout 10 xdotool windowactivate --sync "$1" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
+    activate "$1"
+    keys alt+F4 || fail "could not type Alt+F4 in the main window"
     await_exit 10000
     ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
 }
