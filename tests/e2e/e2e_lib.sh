@@ -28,6 +28,16 @@ forget_pid() { rm -f "$work/pids/$1"; }
 remember_mount() { echo "$1" >"$work/mounted"; }
 forget_mount() { rm -f "$work/mounted"; }
 
+# A folder outside the work folder, made with mktemp -d from template $1 and printed, that
+# cleanup removes however the run ends. For the cases run as nobody, who may not enter the
+# work folder (nor, perhaps, $TMPDIR).
+outside_folder() {
+    local folder
+    folder=$(mktemp -d "$1") || return 1
+    echo "$folder" >>"$work/outside"
+    echo "$folder"
+}
+
 running() {
     local state
     state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
@@ -54,7 +64,7 @@ stop_run() {
 }
 
 cleanup() {
-    local file
+    local file folder
     [[ -n $work && -d $work ]] || return 0
     for file in "$work"/pids/*; do
         [[ -e $file ]] || continue
@@ -66,6 +76,9 @@ cleanup() {
         rm -f "$file"
     done
     [[ -f $work/mounted ]] && umount "$(cat "$work/mounted")" 2>/dev/null
+    if [[ -f $work/outside ]]; then
+        while read -r folder; do [[ -z $folder ]] || rm -rf -- "$folder"; done <"$work/outside"
+    fi
     rm -rf "$work"
 }
 

@@ -9,7 +9,7 @@ source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
 run() {
     local config
-    config=$(mktemp -d /tmp/lurrin-e2e-readonly.XXXXXX)
+    config=$(outside_folder /tmp/lurrin-e2e-readonly.XXXXXX)
     printf '[Settings]\nMainLeft=1\n' >"$config/LURRIN.conf"
     chmod 444 "$config/LURRIN.conf"
     chmod 755 "$config"
@@ -18,7 +18,6 @@ run() {
     program_runner=()
     [[ $(cat "$config/LURRIN.conf") == $'[Settings]\nMainLeft=1' ]] ||
         fail "the read-only settings file was changed"
-    rm -rf "$config"
 }
 
 e2e_main "$@"

@@ -8,7 +8,7 @@ source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
 run() {
     local folder copy config registry
-    folder=$(mktemp -d /tmp/lurrin-e2e-unreadable.XXXXXX)
+    folder=$(outside_folder /tmp/lurrin-e2e-unreadable.XXXXXX)
     copy="$folder/program" config="$folder/config" registry="$folder/program/machine.reg"
     mkdir -p "$copy" "$config"
     cp "$bin" "$copy/lurrin"
@@ -23,7 +23,6 @@ run() {
     grep -F -- "$registry" "$program_log" | grep -q "[Pp]ermission denied" ||
         fail "no line on standard error says that $registry may not be read"
     pass "stderr: $(grep -F -- "$registry" "$program_log")"
-    rm -rf "$folder"
 }
 
 e2e_main "$@"
