@@ -5,6 +5,9 @@
 #
 # A run prints PASS lines for what it saw and ends with status 0; a FAIL line and status 1
 # when a check fails.
+# LURRIN_E2E_TIME_LIMIT (seconds, default 300) ends a run that takes longer as failed, with
+# its processes and folders cleaned up; CTest would otherwise kill the script alone, leaving
+# the X server and the program running.
 set -euo pipefail
 
 # For the runs: the folder of this file.
@@ -68,7 +71,7 @@ cleanup() {
     [[ -n $work && -d $work ]] || return 0
     for file in "$work"/pids/*; do
         [[ -e $file ]] || continue
-        if [[ $file == */0-run ]]; then
+        if [[ $file == */0-* ]]; then
             stop_run "$(cat "$file")"
         else
             stop_pid "$(cat "$file")"
@@ -374,7 +377,7 @@ wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'windo
 
 # Usage: e2e_main PATH_TO_LURRIN
 e2e_main() {
-    local started_ms tool missing=() status
+    local started_ms tool missing=() time_limit=${LURRIN_E2E_TIME_LIMIT:-300} status
     started_ms=$(now_ms)
     bin=${1:-}
     if [[ -z $bin || ! -x $bin ]]; then
@@ -406,10 +409,18 @@ e2e_main() {
     helper_env=(env "XDG_CONFIG_HOME=$work/helpers/config" "XDG_DATA_HOME=$work/helpers/data"
         "XDG_CACHE_HOME=$work/helpers/cache")
 
+    # Signals reach the script only between commands or in a wait, so the run and the timer
+    # go in the background.
+    (
+        sleep "$time_limit"
+        echo "FAIL $run_name: not done within $time_limit s"
+        kill -TERM $$
+    ) &
+    remember_pid 0-timer $!
+
     start_display
     # In a subshell, so that fail ends just the run and cleanup still follows; one started
-    # under "||" would run with errexit silently off. In the background, as signals reach the
-    # script only between commands or in a wait.
+    # under "||" would run with errexit silently off.
     (
         set -E
         trap 'echo "FAIL $run_name: \"$BASH_COMMAND\" failed (line $LINENO)"' ERR
