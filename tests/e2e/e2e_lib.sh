@@ -4,7 +4,7 @@
 # on every way out. A run script ends with `e2e_main "$@"`.
 #
 # A run prints PASS lines for what it saw and ends with status 0; a FAIL line and status 1
-# when a check fails.
+# when a check fails; SKIP and status 77 when this machine cannot set up the case.
 # LURRIN_E2E_TIME_LIMIT (seconds, default 300) ends a run that takes longer as failed, with
 # its processes and folders cleaned up; CTest would otherwise kill the script alone, leaving
 # the X server and the program running.
@@ -103,6 +103,13 @@ fail() {
         sed 's/^/    /' "$program_log"
     fi
     exit 1
+}
+
+# The case cannot be set up on this machine: nothing was checked.
+skip() {
+    echo "SKIP $run_name: $*"
+    : >"$work/skipped"
+    exit 77
 }
 
 # A run may set this to start the program as another user (a command that execs it, so
@@ -430,6 +437,8 @@ e2e_main() {
     status=0
     wait $! || status=$?
     forget_pid 0-run
+    # 77 only from skip: any other command that ends so is a failure.
+    if ((status == 77)) && [[ ! -e $work/skipped ]]; then status=1; fi
     echo "time: $((($(now_ms) - started_ms) / 1000)) s"
     exit "$status"
 }

@@ -36,7 +36,7 @@ else
 fi
 
 started=$SECONDS
-passed=0 failed=()
+passed=0 skipped=0 failed=()
 for script in "${scripts[@]}"; do
     name=$(basename -- "$script" .sh)
     echo "=== ${name#[0-9][0-9]_}"
@@ -44,12 +44,13 @@ for script in "${scripts[@]}"; do
     "$script" "$bin" || status=$?
     case $status in
         0) passed=$((passed + 1)) ;;
+        77) skipped=$((skipped + 1)) ;;
         *) failed+=("${name#[0-9][0-9]_}") ;;
     esac
 done
 
 echo "time: $((SECONDS - started)) s"
-echo "$passed passed, ${#failed[@]} failed"
+echo "$passed passed, $skipped skipped, ${#failed[@]} failed"
 if ((${#failed[@]})); then
     echo "failed: ${failed[*]}"
     exit 1
