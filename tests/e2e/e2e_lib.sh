@@ -345,8 +345,11 @@ answer_time() {
 
 # --- setting up and running ---------------------------------------------------------------
 
-start_display() {
+# Starts Xvfb on a display number no other server holds and exports DISPLAY; then openbox.
+# False, with the reason on standard output, when openbox does not take over the display.
+start_xvfb_and_openbox() {
     local i
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     remember_pid 9-xvfb $!
@@ -365,14 +368,34 @@ start_display() {
     "${helper_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
     remember_pid 8-openbox $!
     for ((i = 0; i < 100; i++)); do
-        wm_running && break
+        wm_running && return 0
+        running "$(cat "$work/pids/8-openbox")" || break
         sleep 0.1
     done
-    if ! wm_running; then
-        echo "FAIL $run_name: openbox did not take over display $DISPLAY within 10 s:"
-        cat "$work/openbox.log"
-        exit 1
-    fi
+    wm_running && return 0
+    echo "openbox did not take over display $DISPLAY: $(head -c 300 "$work/openbox.log")"
+    running "$(cat "$work/pids/9-xvfb")" || echo "Xvfb has ended: $(tail -n 5 "$work/xvfb.log")"
+    [[ -S /tmp/.X11-unix/X${DISPLAY#:} ]] || echo "/tmp/.X11-unix/X${DISPLAY#:} is gone"
+    return 1
+}
+
+# Another X server starting or ending beside this one now and then leaves the new display
+# taking no connection, even after a first one: openbox then cannot open it. So that is
+# tried again, with a new X server.
+start_display() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_xvfb_and_openbox && break
+        stop_pid "$(cat "$work/pids/8-openbox")"
+        stop_pid "$(cat "$work/pids/9-xvfb")"
+        forget_pid 8-openbox
+        forget_pid 9-xvfb
+        if ((attempt == 3)); then
+            echo "FAIL $run_name: three displays in turn could not be set up"
+            exit 1
+        fi
+        echo "    starting another X server"
+    done
     # The first key typed through XTEST changes the display's keyboard map, and openbox then
     # drops and takes again its grab of Alt+F4: a run whose first key is Alt+F4 could lose it
     # in between. So the first key, one that does nothing, is typed before the program starts.
