@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by dev.sh. LURRIN as a user installs it: the Debian package is built with CPack into
 # build/package, checked with lintian and the desktop entry and AppStream validators, installed
-# with apt-get, the end-to-end test runs against the installed program, and the package is
+# with apt-get, every end-to-end run runs against the installed program, and the package is
 # purged again. Then `cmake --install` of build/test into a temporary folder, for the layout
 # under a prefix other than /usr.
 # Alone: ./dev.sh test package, or bash scripts/test_steps/50-package.sh
@@ -110,8 +110,9 @@ test_package() (
     dpkg-query -W -f='${Conffiles}' lurrin | grep -qF " $registry " ||
         fail "$registry is not a conffile of the package"
 
-    # System Information opens only through the registry file compiled in, /etc/lurrin/machine.reg,
-    # as no machine.reg lies beside /usr/bin/lurrin.
+    # Every run in tests/e2e/runs/, one after another. System Information opens only through
+    # the registry file compiled in, /etc/lurrin/machine.reg, as no machine.reg lies beside
+    # /usr/bin/lurrin.
     tests/e2e/run_e2e.sh /usr/bin/lurrin
 
     purge
