@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +80,16 @@ TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {
+    const QPoint screenCentre = window->screen()->availableGeometry().center();
+    const QPoint frameCentre = window->frameGeometry().center();
+    EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 1)
+        << frameCentre.x() << "," << frameCentre.y();
+    window->move(40, 30);
+    QTest::qWait(50);
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
 }
 
 struct PlacedControl {
