@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +326,30 @@ INSTANTIATE_TEST_SUITE_P(
                     FocusHintCase{"KeywordsToButton", "Text2", "Command1", "Ready"},
                     FocusHintCase{"TitleToOutputBox", "Text3", "Text1", "Ready"}),
     CaseName());
+
+// A menu takes the keyboard while it is open, but the box keeps the focus it had.
+TEST_F(MainWindow, TheHintStaysWhileAMenuOrABoxsContextMenuIsOpen) {
+    box("Text3")->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
+
+    QLineEdit* description = box("Text4");
+    QTest::mouseClick(description, Qt::LeftButton);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              description->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(description, &menuKey);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Description For Your Web Page");
+    QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(focused(), "Text4");
+    EXPECT_EQ(panel1(), "Enter A Description For Your Web Page");
+}
 
 TEST_F(MainWindow, TabFromTheKeywordsBoxLeavesReady) {
     QTest::keyClick(box("Text2"), Qt::Key_Tab);
