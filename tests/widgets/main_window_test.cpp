@@ -206,6 +206,24 @@ TEST_F(MainWindow, CopyTakesTheWholeEditedTextWithCrLfWhereverTheCaretIs) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
+TEST_F(MainWindow, LineAndParagraphSeparatorsAreTextAndCopyExactly) {
+    // Typed as a keyboard's input method delivers characters that have no key of their own.
+    for (auto [name, typed] : {std::pair{"Text3", u"a\u2028b"}, std::pair{"Text4", u"c\u2029d"},
+                               std::pair{"Text2", u"e\u2028\u2029f"}}) {
+        QTest::mouseClick(box(name), Qt::LeftButton);
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf16(typed));
+        QApplication::sendEvent(box(name), &input);
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(output()->lines().lineCount(), 3u);
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "<meta name=\"title\" content=\"a\u2028b\">\r\n"
+              "<meta name=\"description\" content=\"c\u2029d\">\r\n"
+              "<meta name=\"keywords\" content=\"e\u2028\u2029f\">");
+}
+
 TEST_F(MainWindow, CopyTakesALongOutputWhole) {
     box("Text2")->setText(QString(20000, 'k'));
     QTest::mouseClick(button("Command1"), Qt::LeftButton);

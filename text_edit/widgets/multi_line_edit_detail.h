@@ -25,6 +25,18 @@ inline QString sliceOf(const std::u16string& line, std::size_t start, std::size_
     return toQString(std::u16string_view(line).substr(start, end - start));
 }
 
+// QTextLayout ends a line at a Unicode line or paragraph separator, which in this box are
+// text: they are laid out as the blanks that a QLineEdit shows for them.
+inline char32_t shownAs(char32_t codePoint) {
+    return codePoint == 0x2028 || codePoint == 0x2029 ? U' ' : codePoint;
+}
+
+inline QString shownSliceOf(const std::u16string& line, std::size_t start, std::size_t end) {
+    QString slice = sliceOf(line, start, end);
+    slice.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
+    return slice;
+}
+
 inline bool isWordUnit(char16_t unit) {
     const QChar c(unit);
     return c.isLetterOrNumber() || c.isMark() || unit == u'_' || QChar::isSurrogate(unit);

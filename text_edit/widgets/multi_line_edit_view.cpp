@@ -21,7 +21,8 @@ void MultiLineEdit::resetViews() {
     const QFont shown = font();
     const QFontMetricsF metrics(shown, viewport());
     advances_ = std::make_unique<AdvanceCache>([metrics](char32_t codePoint) {
-        return metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+        const char32_t drawn = shownAs(codePoint);
+        return metrics.horizontalAdvance(QString::fromUcs4(&drawn, 1));
     });
     QTextLayout empty(QString(), shown, viewport());
     empty.beginLayout();
@@ -60,8 +61,8 @@ void MultiLineEdit::refreshView(std::size_t line) {
 
 std::unique_ptr<QTextLayout> MultiLineEdit::makeLayout(std::size_t line, std::size_t start,
                                                        std::size_t end, bool whole) const {
-    auto layout =
-        std::make_unique<QTextLayout>(sliceOf(store_.line(line), start, end), font(), viewport());
+    auto layout = std::make_unique<QTextLayout>(shownSliceOf(store_.line(line), start, end), font(),
+                                                viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     if (!whole) {
