@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -433,10 +434,105 @@ TEST_P(LengthLimits, NeverKeepHalfACharacter) {
     EXPECT_EQ(limited->text(), QString(limit - 2, 'a') + emoji);
 }
 
+TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
+    QLineEdit* limited = box(GetParam().box);
+    const int limit = GetParam().limit;
+    limited->setFocus();
+    limited->setText(QString(limit - 9, 'x'));
+    QTest::keyClicks(limited, "ab");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("cdefgh\xF0\x9F\x98\x80"));
+    QTest::keyClick(limited, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    // One unit is left: an emoji typed, as a key's text or from an input method, is refused.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x81");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+    QApplication::sendEvent(limited, &key);
+    QInputMethodEvent input;
+    input.setCommitString(emoji);
+    QApplication::sendEvent(limited, &input);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+
+    QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "ab");
+    QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x'));
+    QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, LengthLimits,
                          testing::Values(LimitCase{"Title", "Text3", 69},
                                          LimitCase{"Description", "Text4", 1000}),
                          CaseName());
+
+struct PastedBreakCase {
+    const char* name;
+    QString pasted;
+    QString kept;
+    friend void PrintTo(const PastedBreakCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PastedLineBreaks : public MainWindow, public testing::WithParamInterface<PastedBreakCase> {};
+
+// Each box keeps the first line of a paste, and the output keeps its three lines.
+TEST_P(PastedLineBreaks, KeepOnlyTheFirstLineInEveryInputBox) {
+    for (const char* name : {"Text3", "Text4", "Text2"}) {
+        QLineEdit* input = box(name);
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTest::keyClicks(input, "<");
+        QGuiApplication::clipboard()->setText(GetParam().pasted);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(input, ">");
+        EXPECT_EQ(input->text().toStdString(), ("<" + GetParam().kept + ">").toStdString()) << name;
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(output()->lines().lineCount(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PastedLineBreaks,
+                         testing::Values(PastedBreakCase{"CrLf", "first\r\nsecond\r\n", "first"},
+                                         PastedBreakCase{"LoneCr", "first\rsecond", "first"},
+                                         PastedBreakCase{"LoneLf", "first\nsecond", "first"},
+                                         PastedBreakCase{"BreakFirst", "\r\nsecond", ""},
+                                         PastedBreakCase{"LineSeparatorIsText",
+                                                         QString::fromUtf16(u"first\u2028second"),
+                                                         QString::fromUtf16(u"first\u2028second")},
+                                         PastedBreakCase{"ParagraphSeparatorIsText",
+                                                         QString::fromUtf16(u"first\u2029second"),
+                                                         QString::fromUtf16(u"first\u2029second")}),
+                         CaseName());
+
+// The other ways text comes in from outside: the box's own menu, a drop, an input method.
+TEST_F(MainWindow, TheContextMenuADropAndAnInputMethodAlsoKeepTheFirstLine) {
+    QLineEdit* title = box("Text3");
+    QTest::mouseClick(title, Qt::LeftButton);
+    QGuiApplication::clipboard()->setText("menu\r\nrest");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              title->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(title, &menuKey);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* paste = QApplication::activePopupWidget()->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    QApplication::activePopupWidget()->close();
+    EXPECT_EQ(title->text().toStdString(), "menu");
+
+    QMimeData dragged;
+    dragged.setText("dropped\nrest");
+    const QPoint end(title->width() - 3, title->height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(title, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(title, &drop);
+    EXPECT_EQ(title->text().toStdString(), "menudropped");
+
+    title->end(false);
+    QInputMethodEvent input;
+    input.setCommitString("typed\rrest");
+    QApplication::sendEvent(title, &input);
+    EXPECT_EQ(title->text().toStdString(), "menudroppedtyped");
+}
 
 TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
     // Control characters, NUL and right-to-left text, pasted as a user would.
