@@ -534,7 +534,8 @@ TEST_F(MainWindow, TheContextMenuADropAndAnInputMethodAlsoKeepTheFirstLine) {
     EXPECT_EQ(title->text().toStdString(), "menudroppedtyped");
 }
 
-TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
+// Not all of it may stand in HTML, but the tags hold what the user typed.
+TEST_F(MainWindow, InputTheUserCannotSeeIsKeptAndCopiedAsTyped) {
     // Control characters, NUL and right-to-left text, pasted as a user would.
     const QString invisible =
         QString::fromUtf16(u"a\u0000b\u0001\u001b\u200f\u05e9\u05dc\u05d5\u05dd\u202e>", 12);
