@@ -41,15 +41,12 @@ void SingleLineEdit::pasteFrom(QClipboard::Mode mode) {
 void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) return QLineEdit::keyPressEvent(event);
     if (event->matches(QKeySequence::Paste)) {
-        pasteFrom(QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
-    // As in QLineEdit: Ctrl+Shift+Insert pastes the selection, where the system has one.
-    if (event->key() == Qt::Key_Insert &&
-        event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
-        QGuiApplication::clipboard()->supportsSelection()) {
-        pasteFrom(QClipboard::Selection);
+        // As in QLineEdit: of the paste keys, Ctrl+Shift+Insert pastes the selection, where
+        // the system has one.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
         event->accept();
         return;
     }
