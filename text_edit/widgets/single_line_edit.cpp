@@ -13,11 +13,15 @@
 
 namespace lurrin {
 
+qsizetype SingleLineEdit::room(qsizetype kept) const {
+    return std::max<qsizetype>(0, maxLength() - kept);
+}
+
 qsizetype SingleLineEdit::takenLength(const QString& incoming, qsizetype kept) const {
-    const auto room = static_cast<std::size_t>(std::max<qsizetype>(0, maxLength() - kept));
     const std::u16string_view units(reinterpret_cast<const char16_t*>(incoming.utf16()),
                                     static_cast<std::size_t>(incoming.size()));
-    return static_cast<qsizetype>(singleLineInsertionLength(units, room));
+    return static_cast<qsizetype>(
+        singleLineInsertionLength(units, static_cast<std::size_t>(room(kept))));
 }
 
 // QLineEdit makes a paste an undo step of its own, apart from the typing before and after it;
@@ -50,9 +54,10 @@ void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // QLineEdit cuts a key's text at the limit itself; it is cut here only where more must go.
     const QString typed = event->text();
     const qsizetype taken = takenLength(typed, unselected());
-    if (taken == typed.size()) return QLineEdit::keyPressEvent(event);
+    if (taken == std::min(typed.size(), room(unselected()))) return QLineEdit::keyPressEvent(event);
     QKeyEvent cut(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                   event->nativeVirtualKey(), event->nativeModifiers(), typed.left(taken),
                   event->isAutoRepeat(), event->count());

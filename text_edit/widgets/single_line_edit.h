@@ -22,6 +22,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Units that still fit while `kept` units of the text stay.
+    qsizetype room(qsizetype kept) const;
     // How much of `incoming` the box takes while `kept` units of its text stay beside it.
     qsizetype takenLength(const QString& incoming, qsizetype kept) const;
     // What stays of the text when something is put in place of the selection.
