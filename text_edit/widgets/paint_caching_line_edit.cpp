@@ -62,7 +62,7 @@ QRgb overOtherGround(QRgb pixel, QRgb was, QRgb now, QRgb ink) {
 
 }  // namespace
 
-PaintCachingLineEdit::PaintCachingLineEdit(QWidget* parent) : SingleLineEdit(parent) {
+PaintCachingLineEdit::PaintCachingLineEdit(QWidget* parent) : OneLineEdit(parent) {
     style_ = new CaretlessStyle;
     style_->setParent(this);
     setStyle(style_);
@@ -118,25 +118,25 @@ bool PaintCachingLineEdit::event(QEvent* event) {
         default:
             break;
     }
-    return SingleLineEdit::event(event);
+    return OneLineEdit::event(event);
 }
 
 void PaintCachingLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     // A preedit string is drawn in the line without changing the text.
     ++revision_;
-    SingleLineEdit::inputMethodEvent(event);
+    OneLineEdit::inputMethodEvent(event);
 }
 
 void PaintCachingLineEdit::focusInEvent(QFocusEvent* event) {
     caretVisible_ = true;
     restartBlinking();
-    SingleLineEdit::focusInEvent(event);
+    OneLineEdit::focusInEvent(event);
 }
 
 void PaintCachingLineEdit::focusOutEvent(QFocusEvent* event) {
     caretVisible_ = false;
     blink_.stop();
-    SingleLineEdit::focusOutEvent(event);
+    OneLineEdit::focusOutEvent(event);
 }
 
 void PaintCachingLineEdit::restartBlinking() {
@@ -155,7 +155,7 @@ void PaintCachingLineEdit::timerEvent(QTimerEvent* event) {
         if (drawsFromPicture()) update(cursorRect());
         return;
     }
-    SingleLineEdit::timerEvent(event);
+    OneLineEdit::timerEvent(event);
 }
 
 QImage PaintCachingLineEdit::blankPicture() const {
@@ -178,7 +178,7 @@ void PaintCachingLineEdit::drawPicture(QPaintEvent* event) {
     // QLineEdit paints through QPainter(this), which redirected() turns to the picture.
     pictureTarget_ = &picture;
     style_->drawingPicture = true;
-    SingleLineEdit::paintEvent(event);
+    OneLineEdit::paintEvent(event);
     style_->drawingPicture = false;
     pictureTarget_ = nullptr;
     picture_ = std::move(picture);
@@ -188,14 +188,14 @@ void PaintCachingLineEdit::drawPicture(QPaintEvent* event) {
 }
 
 QPaintDevice* PaintCachingLineEdit::redirected(QPoint* offset) const {
-    if (!pictureTarget_) return SingleLineEdit::redirected(offset);
+    if (!pictureTarget_) return OneLineEdit::redirected(offset);
     if (offset) *offset = QPoint();
     return pictureTarget_;
 }
 
 QPainter* PaintCachingLineEdit::sharedPainter() const {
     // The window's shared painter would draw on the screen, not into the picture.
-    return pictureTarget_ ? nullptr : SingleLineEdit::sharedPainter();
+    return pictureTarget_ ? nullptr : OneLineEdit::sharedPainter();
 }
 
 void PaintCachingLineEdit::drawCaret(QPainter& painter) const {
@@ -216,7 +216,7 @@ void PaintCachingLineEdit::drawCaret(QPainter& painter) const {
 void PaintCachingLineEdit::paintEvent(QPaintEvent* event) {
     if (!drawsFromPicture()) {
         pictureValid_ = false;
-        SingleLineEdit::paintEvent(event);
+        OneLineEdit::paintEvent(event);
         return;
     }
     if (!pictureValid_ || !(pictureKey_ == pictureKey())) drawPicture(event);

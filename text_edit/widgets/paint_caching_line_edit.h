@@ -8,7 +8,7 @@
 #include <QMargins>
 #include <QPalette>
 
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/one_line_edit.h"
 
 class QStyleOptionFrame;
 
@@ -21,14 +21,14 @@ class CaretlessStyle;
 // Every QLineEdit::paintEvent() measures the whole text with QFontMetrics::boundingRect(),
 // which shapes all of it afresh: about 1.5 s for 10 MiB, on every repaint, even one that only
 // hides the caret when the focus leaves, or blinks it. Below kLongText the box is a plain
-// SingleLineEdit, untouched. From kLongText on, QLineEdit still draws the text, but only when
+// OneLineEdit, untouched. From kLongText on, QLineEdit still draws the text, but only when
 // something it draws has changed (text, caret position, selection, size, font, palette...),
 // into a kept picture without the caret and with the unfocused frame. Repaints in between
 // (the focus leaving or coming, caret blinks, exposes) are the frame drawn afresh by the
 // style, the kept text inside it and the caret on top: what QLineEdit draws, to the pixel
 // (to one colour level where the focus ring meets the text cut off at an edge).
-// Typing, paste, selection, undo, the focus and its events all stay SingleLineEdit's own.
-class PaintCachingLineEdit : public SingleLineEdit {
+// Typing, paste, selection, undo, the focus and its events all stay OneLineEdit's own.
+class PaintCachingLineEdit : public OneLineEdit {
     Q_OBJECT
 public:
     // From this many UTF-16 code units on, repaints come from the kept picture.

@@ -1,4 +1,4 @@
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/one_line_edit.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -13,11 +13,11 @@
 
 namespace lurrin {
 
-qsizetype SingleLineEdit::room(qsizetype kept) const {
+qsizetype OneLineEdit::room(qsizetype kept) const {
     return std::max<qsizetype>(0, maxLength() - kept);
 }
 
-qsizetype SingleLineEdit::takenLength(const QString& incoming, qsizetype kept) const {
+qsizetype OneLineEdit::takenLength(const QString& incoming, qsizetype kept) const {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(incoming.utf16()),
                                     static_cast<std::size_t>(incoming.size()));
     return static_cast<qsizetype>(
@@ -27,14 +27,14 @@ qsizetype SingleLineEdit::takenLength(const QString& incoming, qsizetype kept) c
 // QLineEdit makes a paste an undo step of its own, apart from the typing before and after it;
 // from outside only a caret move ends a step, so the caret steps away and back. A selection was
 // made by moving the caret, which has ended the step already.
-void SingleLineEdit::endUndoStep() {
+void OneLineEdit::endUndoStep() {
     if (hasSelectedText() || text().isEmpty()) return;
     const int caret = cursorPosition();
     setCursorPosition(caret > 0 ? 0 : static_cast<int>(text().size()));
     setCursorPosition(caret);
 }
 
-void SingleLineEdit::pasteFrom(QClipboard::Mode mode) {
+void OneLineEdit::pasteFrom(QClipboard::Mode mode) {
     const QString incoming = QGuiApplication::clipboard()->text(mode);
     if (incoming.isEmpty() && !hasSelectedText()) return;
     endUndoStep();
@@ -42,7 +42,7 @@ void SingleLineEdit::pasteFrom(QClipboard::Mode mode) {
     endUndoStep();
 }
 
-void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
+void OneLineEdit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) return QLineEdit::keyPressEvent(event);
     if (event->matches(QKeySequence::Paste)) {
         // As in QLineEdit: of the paste keys, Ctrl+Shift+Insert pastes the selection, where
@@ -65,7 +65,7 @@ void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(cut.isAccepted());
 }
 
-void SingleLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+void OneLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString committed = event->commitString();
     const qsizetype taken = takenLength(committed, unselected() - event->replacementLength());
     if (isReadOnly() || taken == committed.size()) return QLineEdit::inputMethodEvent(event);
@@ -76,7 +76,7 @@ void SingleLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->setAccepted(cut.isAccepted());
 }
 
-void SingleLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+void OneLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     // The middle button pastes the selection, where the system has one.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
@@ -91,7 +91,7 @@ void SingleLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void SingleLineEdit::dropEvent(QDropEvent* event) {
+void OneLineEdit::dropEvent(QDropEvent* event) {
     const QString incoming = event->mimeData()->text();
     // A drop replaces nothing: text moved within the box leaves its old place only after.
     const qsizetype taken = takenLength(incoming, text().size());
@@ -106,7 +106,7 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
     event->setAccepted(cut.isAccepted());
 }
 
-void SingleLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+void OneLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     if (!menu) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

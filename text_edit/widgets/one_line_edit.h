@@ -9,7 +9,7 @@ namespace lurrin {
 // in (typed, pasted, dropped or from an input method) the first line, and at the length limit
 // only whole characters. QLineEdit would keep a pasted line break, and would cut at the limit
 // between the halves of a surrogate pair.
-class SingleLineEdit : public QLineEdit {
+class OneLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
