@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,7 +226,14 @@ void frmMain::buildTabOrder() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    // The menu bar and a menu take the keyboard while they are open, and give it back to the
+    // box when they close: the box has kept the focus all the while.
+    const auto menuOpenOrClosed = [](const QEvent* focus) {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focus)->reason();
+        return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+    };
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        !menuOpenOrClosed(event)) {
         std::u16string_view hint = kKeywordsHint;
         if (watched == Text3) hint = kTitleHint;
         if (watched == Text4) hint = kDescriptionHint;

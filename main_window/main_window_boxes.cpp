@@ -4,6 +4,7 @@
 
 #include "main_window/length_limit_validator.h"
 #include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/one_line_edit.h"
 #include "text_edit/widgets/single_line_edit.h"
 
 namespace lurrin {
@@ -22,7 +23,7 @@ QFont arial(qreal points) {
 }
 
 QLineEdit* makeTitleBox(QWidget* client) {
-    auto* box = new QLineEdit(client);
+    auto* box = new OneLineEdit(client);
     setUpInputBox(box, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
     box->setValidator(new LengthLimitValidator(box));
     placeAtTwips(box, 120, 1320, 5055, 375);
@@ -30,7 +31,7 @@ QLineEdit* makeTitleBox(QWidget* client) {
 }
 
 QLineEdit* makeDescriptionBox(QWidget* client) {
-    auto* box = new QLineEdit(client);
+    auto* box = new OneLineEdit(client);
     setUpInputBox(box, "Text4", QStringLiteral("Enter A Description For Your Page"),
                   kDescriptionLimit);
     box->setValidator(new LengthLimitValidator(box));

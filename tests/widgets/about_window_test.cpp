@@ -108,7 +108,9 @@ TEST_F(AboutWindow, IsAFixedModalDialogOwnedByAndCentredOnTheMainWindow) {
         EXPECT_EQ(about->minimumSize(), about->maximumSize());
         EXPECT_FALSE(about->windowFlags() & Qt::WindowMinMaxButtonsHint);
         EXPECT_FALSE(about->windowIcon().isNull());
-        EXPECT_LE((about->geometry().center() - main->geometry().center()).manhattanLength(), 2);
+        EXPECT_LE(
+            (about->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(),
+            1);
         EXPECT_EQ(QApplication::focusWidget(), button(about, "cmdOK"));
         EXPECT_TRUE(button(about, "cmdOK")->isDefault());
         EXPECT_EQ(text(about, "lblDescription"),

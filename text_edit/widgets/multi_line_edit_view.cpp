@@ -23,9 +23,11 @@ void MultiLineEdit::resetViews() {
     rules_.option = QTextOption();
     rules_.option.setWrapMode(QTextOption::NoWrap);
     rules_.leadingIncluded = true;
+    rules_.blankSeparators = true;
     const QFontMetricsF metrics(rules_.font, viewport());
     advances_ = std::make_unique<AdvanceCache>([metrics](char32_t codePoint) {
-        return metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+        const char32_t drawn = shownAs(codePoint);
+        return metrics.horizontalAdvance(QString::fromUcs4(&drawn, 1));
     });
     QTextLayout empty(QString(), rules_.font, viewport());
     empty.beginLayout();

@@ -22,6 +22,12 @@ void blankControls(QString& shown) {
     }
 }
 
+// QTextLayout ends a line at a Unicode line or paragraph separator, which in a box's line are
+// text: they are laid out as the blanks that a QLineEdit shows for them.
+void blankSeparators(QString& shown) {
+    shown.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
+}
+
 }  // namespace
 
 ShapedLine::ShapedLine(std::u16string_view text, const LineShaping& shaping) {
@@ -77,7 +83,11 @@ std::unique_ptr<QTextLayout> ShapedLine::makeLayout(std::u16string_view text,
                                                     std::size_t end, bool whole) const {
     const LineLayoutRules& rules = shaping.rules;
     QString shown = toQString(text.substr(start, end - start));
-    if (rules.blankControls) blankControls(shown);
+    if (rules.blankControls) {
+        blankControls(shown);
+    } else if (rules.blankSeparators) {
+        blankSeparators(shown);
+    }
     auto layout = std::make_unique<QTextLayout>(shown, rules.font, rules.device);
     QTextOption option = rules.option;
     if (!whole) {

@@ -34,6 +34,8 @@ struct LineLayoutRules {
     bool leadingIncluded = false;
     // Control characters and line separators shown as spaces, as a QLineEdit shows them.
     bool blankControls = false;
+    // Only the line and paragraph separators shown as spaces.
+    bool blankSeparators = false;
     // Slices start on whole pixels, so that a slice is drawn exactly as a line laid out from
     // its first character would be.
     bool wholePixelSlices = false;

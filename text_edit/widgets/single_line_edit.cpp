@@ -1,5 +1,7 @@
 #include "text_edit/widgets/single_line_edit.h"
 
+#include "text_edit/core/single_line_insertion.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <algorithm>
 
 #include "text_edit/core/line_store.h"
+#include "text_edit/core/single_line_insertion.h"
 #include "text_edit/widgets/text_box_accessible.h"
 #include "text_edit/widgets/text_steps.h"
 #include "window_kit/qt_text.h"
@@ -189,9 +192,10 @@ void SingleLineEdit::replace(std::size_t from, std::size_t to, std::u16string_vi
     from = snapToCodePoint(text_, from);
     to = snapToCodePoint(text_, to);
     if (to < from) std::swap(from, to);
-    // What does not fit under the length limit is cut off, never half a character.
+    // As a Windows single-line edit box takes it: the first line, and what fits under the
+    // length limit, never half a character.
     const std::size_t room = static_cast<std::size_t>(maxLength_) - (text_.size() - (to - from));
-    if (text.size() > room) text = text.substr(0, snapToCodePoint(text, room));
+    text = text.substr(0, singleLineInsertionLength(text, room));
     if (from == to && text.empty()) return;
     history_.record(kind, from, text_.substr(from, to - from), std::u16string(text),
                     {anchor_, cursor_});

@@ -329,17 +329,21 @@ TEST_F(Boxes, ALengthLimitCutsAPasteAtAWholeCharacter) {
 struct PasteRow {
     const char* name;
     QString pasted;
+    // What a stock QLineEdit is given to keep the same; the paste itself when empty.
+    QString asStock;
     friend void PrintTo(const PasteRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class PastedText : public Boxes, public testing::WithParamInterface<PasteRow> {};
 
-// What a stock QLineEdit keeps of a paste, line breaks and control characters included.
+// What a stock QLineEdit keeps of a paste, control characters included; of a paste with line
+// breaks, the first line, as a Windows single-line box keeps it.
 TEST_P(PastedText, IsKeptAsAStockBoxKeepsIt) {
+    const PasteRow& row = GetParam();
     for (const QString& before : {QString(), keywords(kLong)}) {
         stock.setText(before);
         ours.setText(before);
-        paste(&stock, GetParam().pasted);
+        paste(&stock, row.asStock.isEmpty() ? row.pasted : row.asStock);
         paste(&ours, GetParam().pasted);
         EXPECT_EQ(ours.text(), stock.text()) << before.size();
         EXPECT_EQ(ours.cursorPosition(), stock.cursorPosition()) << before.size();
@@ -348,10 +352,12 @@ TEST_P(PastedText, IsKeptAsAStockBoxKeepsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PastedText,
-    testing::Values(PasteRow{"LineBreaks", QStringLiteral("seo\nhtml\r\ncss\rjs\u2028end\u2029")},
-                    PasteRow{"TabsAndControls", QString::fromUtf16(u"a\tb\u0000c\u001bd", 7)},
-                    PasteRow{"SurrogatesAndMarks", QStringLiteral("\U0001F600 cafe\u0301")},
-                    PasteRow{"RightToLeft", kHebrew}),
+    testing::Values(PasteRow{"LineBreaksKeepTheFirstLine", QStringLiteral("seo\nhtml\r\ncss\rjs"),
+                             QStringLiteral("seo")},
+                    PasteRow{"SeparatorsAreText", QStringLiteral("js\u2028end\u2029"), {}},
+                    PasteRow{"TabsAndControls", QString::fromUtf16(u"a\tb\u0000c\u001bd", 7), {}},
+                    PasteRow{"SurrogatesAndMarks", QStringLiteral("\U0001F600 cafe\u0301"), {}},
+                    PasteRow{"RightToLeft", kHebrew, {}}),
     CaseName());
 
 struct KeyRow {
