@@ -4,6 +4,15 @@ class QWidget;
 
 namespace lurrin {
 
+// The windows are laid out in twips for a 9 pt window font. As Windows enlarges a twips layout
+// with the logical DPI, a larger window font here gets a layout larger by the same ratio, so
+// that the texts in it still fit; a smaller font keeps the designed layout, whose fixed-size
+// fonts would not fit a smaller one. At 9 pt this is exactly 1.
+double layoutScale();
+
+// Twips to device-independent pixels at layoutScale(): 15 twips a pixel at 9 pt.
+int layoutPixels(int twips);
+
 // Places every control at its designed twips.
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height);
 
