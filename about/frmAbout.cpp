@@ -123,6 +123,7 @@ void frmAbout::buildButtons() {
 void frmAbout::Form_Load() {
     lblVersion->setText(toQString(versionText()));
     lblTitle->setText(toQString(kApplicationTitle));
+    for (QLabel* label : {lblDescription, lblDisclaimer}) fitWrappedText(label);
 }
 
 void frmAbout::cmdOK_Click() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -33,6 +34,12 @@ int layoutPixels(int twips) {
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(layoutPixels(left), layoutPixels(top), layoutPixels(width),
                         layoutPixels(height));
+}
+
+void fitWrappedText(QLabel* label) {
+    if (layoutScale() == 1.0 || !label->wordWrap()) return;
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height()) label->resize(label->width(), needed);
 }
 
 void centreOnScreen(QWidget* window) {

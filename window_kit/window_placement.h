@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QWidget;
 
 namespace lurrin {
@@ -15,6 +16,10 @@ int layoutPixels(int twips);
 
 // Places every control at its designed twips.
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height);
+
+// Above a layout scale of 1 a wrapped text may need a line more than its enlarged box holds, as
+// a font's widths do not grow exactly with its size; its label then grows downwards to fit it.
+void fitWrappedText(QLabel* label);
 
 // Centres a window that has its final size on its screen, before it is first shown.
 void centreOnScreen(QWidget* window);
