@@ -7,6 +7,7 @@ the program runs with Qt's accessibility switched on.
   at_spi_check.py main                   the main window, its boxes, and reading the output box
   at_spi_check.py window TITLE           the information or the About window, once it is open
   at_spi_check.py events TEXT_FILE       the output box's events beside a stock QPlainTextEdit's
+  at_spi_check.py wayland [copy]         on a Wayland compositor: the splash, Generate, Copy
 
 Each prints PASS lines for what it saw, and FAIL and exits 1 at the first fault. Keys are typed
 with xdotool into the active window, as a user types them; buttons are pressed through their
@@ -405,6 +406,25 @@ def check_events(text_file):
     passed("the status bar's new hint is sent as its panel's new name")
 
 
+def check_wayland(copy):
+    """The splash and the main window of a program on a Wayland compositor, driven through
+    AT-SPI alone, as no X keyboard reaches it: Generate, and Copy To Clipboard with COPY."""
+    check_splash()
+    frame = window(application(PROGRAM), MAIN_TITLE)
+    passed("the main window opened after the splash")
+    press(one(frame, "push button", "Generate HTML Code"))
+    output = one(frame, "text", PASTE_PROMPT)
+    expected = ('<meta name="title" content="">\n<meta name="description" content="">\n'
+                '<meta name="keywords" content="">')
+    wait_for(lambda: whole_text(output) == expected, 5,
+             f"after Generate the output box reads {whole_text(output)!r}")
+    passed("Generate composed the three lines into the output box")
+    if copy:
+        press(one(frame, "push button", "Copy To Clipboard"))
+        pump(0.5)
+        passed("Copy To Clipboard was pressed")
+
+
 def main():
     try:
         mode = sys.argv[1]
@@ -416,6 +436,8 @@ def main():
             check_window(sys.argv[2])
         elif mode == "events":
             check_events(sys.argv[2])
+        elif mode == "wayland":
+            check_wayland(copy=len(sys.argv) > 2 and sys.argv[2] == "copy")
         else:
             raise Fault(f"no mode '{mode}'")
     except Fault as fault:

@@ -10,39 +10,10 @@
 # shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
-launcher=/usr/libexec/at-spi-bus-launcher
-python=/usr/bin/python3
-check_tree="$e2e_dir/at_spi/at_spi_check.py"
-
-# A session bus of this run's own, with the accessibility bus on it.
-start_buses() {
-    local address
-    exec 5>"$work/bus"
-    dbus-daemon --session --nofork --print-address=5 >"$work/dbus.log" 2>&1 &
-    remember_pid 6-dbus $!
-    exec 5>&-
-    poll 5000 test -s "$work/bus" >/dev/null || fail "the session bus did not start"
-    address=$(head -n1 "$work/bus")
-    export DBUS_SESSION_BUS_ADDRESS=$address
-    "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-    remember_pid 5-at-spi $!
-    # Qt's bridge asks the session bus for the accessibility bus; so does pyatspi.
-    poll 5000 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null || fail "the accessibility bus did not start"
-}
-
-at_spi() { timeout 120 "$python" "$check_tree" "$@"; }
-
 run() {
     local config="$work/config" main info about stock stock_pid
-    if [[ ! -x $launcher ]] || ! "$python" -c 'import pyatspi' 2>/dev/null; then
-        skip "needs at-spi2-core and python3-pyatspi"
-    fi
-    command -v dbus-daemon >/dev/null || skip "needs dbus-daemon"
     mkdir -p "$config"
-    start_buses
-    # Qt's accessibility on at once, as when a screen reader runs, without asking the desktop.
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_accessibility_buses
     start_program "$config"
     at_spi splash || fail "the splash over AT-SPI"
 
