@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -317,6 +319,21 @@ TEST_P(WindowFont, TheLayoutGrowsWithTheFontAndStaysAsDesignedUpTo9Points) {
         EXPECT_NEAR(button->width(), 65 * scale, 1);
         EXPECT_NEAR(button->height(), 41 * scale, 1);
     }
+}
+
+// The saved frame is in the twips of the designed layout, whatever the font made of it.
+TEST_P(WindowFont, TheSavedWidthIsInTheDesignedTwips) {
+    QPointer<frmMain> main = new frmMain;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const int frameWidth = main->frameGeometry().width() - main->width();
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(main.isNull());
+    QSettings stored(settings.filePath(), QSettings::IniFormat);
+    const int width = stored.value(QStringLiteral("Settings/MainWidth")).toInt();
+    const double designed = 10725 + frameWidth * 15 / std::max(1.0, GetParam() / 9.0);
+    EXPECT_NEAR(width, designed, 15) << "saved " << width;
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, WindowFont, testing::Values(8.0, 9.0, 10.0, 11.0, 12.0, 14.0),
