@@ -276,6 +276,34 @@ TEST_P(AttributeRuns, CoverEveryCharacterOfTheText) {
 INSTANTIATE_TEST_SUITE_P(Boxes, AttributeRuns,
                          testing::Values("MultiLineEdit", "SingleLineEdit", "QLineEdit"));
 
+// The title box is a QLineEdit with the interface of the other boxes: what a screen reader
+// selects, inserts and asks the place of goes through the box, its length limit included.
+TEST(TitleBox, SelectsEditsAndPlacesThroughItsInterface) {
+    TemporarySettings settings;
+    frmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* box = main.findChild<QLineEdit*>("Text3");
+    box->setText(QStringLiteral("Ostwick Pottery"));
+    QAccessibleInterface* accessible = accessibleOf(box);
+    QAccessibleTextInterface* reader = accessible->textInterface();
+    reader->setSelection(0, 8, 15);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("Pottery"));
+    int start = 0, end = 0;
+    reader->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(8, 15));
+    EXPECT_EQ(reader->cursorPosition(), 15);
+    reader->setSelection(0, 15, 8);
+    EXPECT_EQ(box->cursorPosition(), 8) << "a selection made backwards keeps its caret at 8";
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect letterP = reader->characterRect(8);
+    EXPECT_TRUE(boxOnScreen.contains(letterP)) << "the P lies outside its box";
+    EXPECT_GT(letterP.x(), reader->characterRect(7).x());
+    EXPECT_EQ(reader->offsetAtPoint(letterP.topLeft() + QPoint(1, 1)), 8);
+    accessible->editableTextInterface()->insertText(15, QString(100, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 69) << "the title's length limit";
+}
+
 TEST(OutputBoxLines, TheLineAfterAndBeforeAreTheNeighbouringLines) {
     MultiLineEdit box;
     box.setPlainText(QStringLiteral("first\nsecond\n\nfourth"));
