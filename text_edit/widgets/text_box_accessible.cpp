@@ -272,7 +272,8 @@ public:
         const QFontMetrics metrics = box()->fontMetrics();
         const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int caretAt = std::min(box()->cursorPosition(), static_cast<int>(shown.size()));
-        const int x = caret.x() + metrics.horizontalAdvance(shown.left(offset)) -
+        // The caret's rectangle reaches as far to either side of the caret.
+        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
                       metrics.horizontalAdvance(shown.left(caretAt));
         const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
         return QRect(box()->mapToGlobal(QPoint(x, caret.y())), QSize(width, caret.height()));
