@@ -29,6 +29,13 @@ start_on_wayland() {
     remember_pid 1-lurrin "$program_pid"
 }
 
+# True when wl-paste on Wayland socket $1 gives, into file $2, what file $3 holds.
+# shellcheck disable=SC2317 # called through poll
+pasted_is() {
+    env -u DISPLAY "WAYLAND_DISPLAY=$1" timeout 5 wl-paste --no-newline >"$2" \
+        2>>"$work/wl-paste.log" && cmp -s "$2" "$3"
+}
+
 stop_program() {
     stop_pid "$program_pid"
     forget_pid 1-lurrin
@@ -58,11 +65,7 @@ run() {
     at_spi wayland copy || fail "the program under Weston on X11"
     printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
         '<meta name="description" content="">' '<meta name="keywords" content="">' >"$expected"
-    copied() {
-        env -u DISPLAY WAYLAND_DISPLAY=lurrin-x11 timeout 5 wl-paste --no-newline \
-            >"$pasted" 2>>"$work/wl-paste.log" && cmp -s "$pasted" "$expected"
-    }
-    if ! poll 5000 copied; then
+    if ! poll 5000 pasted_is lurrin-x11 "$pasted" "$expected"; then
         echo "    wl-paste gave (od -c):"
         od -c "$pasted" | sed 's/^/      /'
         fail "wl-paste did not read back the copied tags: $(tail -n 3 "$work/wl-paste.log")"
