@@ -386,6 +386,35 @@ answer_time() {
     echo $(($(now_ms) - started))
 }
 
+# --- screen readers -----------------------------------------------------------------------
+# A session bus of the run's own, with the accessibility bus on it, for the program and for
+# at_spi/at_spi_check.py; skips the run where at-spi2-core, python3-pyatspi or dbus-daemon is
+# missing.
+readonly at_spi_launcher=/usr/libexec/at-spi-bus-launcher
+start_accessibility_buses() {
+    if [[ ! -x $at_spi_launcher ]] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        ! command -v dbus-daemon >/dev/null; then
+        skip "needs at-spi2-core, python3-pyatspi and dbus-daemon"
+    fi
+    exec 5>"$work/bus"
+    dbus-daemon --session --nofork --print-address=5 >"$work/dbus.log" 2>&1 &
+    remember_pid 6-dbus $!
+    exec 5>&-
+    poll 5000 test -s "$work/bus" >/dev/null || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    "$at_spi_launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+    remember_pid 5-at-spi $!
+    # Qt's bridge asks the session bus for the accessibility bus; so does pyatspi.
+    poll 5000 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null || fail "the accessibility bus did not start"
+    # Qt's accessibility on at once, as when a screen reader runs, without asking the desktop.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Runs at_spi/at_spi_check.py with its arguments.
+at_spi() { timeout 120 /usr/bin/python3 "$e2e_dir/at_spi/at_spi_check.py" "$@"; }
+
 # --- setting up and running ---------------------------------------------------------------
 
 # Starts Xvfb on a display number no other server holds and exports DISPLAY; then openbox.
