@@ -13,6 +13,7 @@
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
 #include "window_kit/window_placement.h"
+#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 
@@ -117,7 +118,7 @@ void frmAbout::buildButtons() {
     placeAtTwips(cmdOK, 4005, 3465, 1260, 345);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new AccessKeyButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName("cmdSysInfo");
     placeAtTwips(cmdSysInfo, 4020, 3915, 1245, 345);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);

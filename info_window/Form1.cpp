@@ -10,6 +10,7 @@
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
 #include "window_kit/window_placement.h"
+#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 
@@ -42,7 +43,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     Text1->setTabChangesFocus(true);
     placeAtTwips(Text1, 120, 840, 7455, 6375);
 
-    Command1 = new QPushButton(QStringLiteral("&Exit"), this);
+    Command1 = new AccessKeyButton(QStringLiteral("&Exit"), this);
     Command1->setObjectName("Command1");
     Command1->setAutoDefault(false);
     placeAtTwips(Command1, 7920, 960, 1215, 495);

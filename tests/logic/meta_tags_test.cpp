@@ -35,16 +35,55 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"OnlySpecials", u"&\"<>", u"&amp;&quot;&lt;&gt;"}),
     CaseName());
 
-TEST(EscapeAttributeInLongText, FindsASpecialCharacterWhereverItStands) {
-    // Long text is tested in blocks; a character at a block's edge must not slip through.
-    for (std::size_t length : {127u, 128u, 129u, 256u, 300u}) {
-        for (std::size_t at = 0; at < length; ++at) {
-            std::u16string text(length, u'a');
-            text[at] = u'>';
-            const std::u16string expected =
-                std::u16string(at, u'a') + u"&gt;" + std::u16string(length - at - 1, u'a');
-            ASSERT_EQ(escapeAttribute(text), expected) << "length " << length << " at " << at;
+std::u16string_view entityOf(char16_t c) {
+    switch (c) {
+        case u'&':
+            return u"&amp;";
+        case u'"':
+            return u"&quot;";
+        case u'<':
+            return u"&lt;";
+        default:
+            return u"&gt;";
+    }
+}
+
+TEST(EscapeAttributeInLongText, FindsEachSpecialCharacterWhereverItStands) {
+    // Long text is looked at in groups of units, of more than one width; a character at a
+    // group's edge, or in the last units after the groups, must not slip through, and each of
+    // the four must get its own entity there.
+    for (const char16_t special : std::u16string_view(u"&\"<>")) {
+        for (std::size_t length : {31u, 33u, 63u, 64u, 65u, 127u, 128u, 129u, 300u}) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::u16string text(length, u'a');
+                text[at] = special;
+                const std::u16string expected = std::u16string(at, u'a') +
+                                                std::u16string(entityOf(special)) +
+                                                std::u16string(length - at - 1, u'a');
+                ASSERT_EQ(escapeAttribute(text), expected)
+                    << "length " << length << " at " << at << " character " << char(special);
+            }
         }
+    }
+}
+
+TEST(EscapeAttributeInLongText, EscapesCrowdsOfSpecialCharacters) {
+    // Several specials in one group, side by side or a few apart, in every mix of kinds.
+    const std::u16string_view pattern = u"&\"<>a&&b\"\"<c>>d<&e\">f&g";
+    for (std::size_t length : {40u, 64u, 100u, 257u, 1000u}) {
+        std::u16string text;
+        std::u16string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char16_t c = pattern[(i * 7 + i / 5) % pattern.size()];
+            text += c;
+            if (c == u'&' || c == u'"' || c == u'<' || c == u'>') {
+                expected += entityOf(c);
+            } else {
+                expected += c;
+            }
+        }
+        ASSERT_EQ(escapeAttribute(text), expected) << "length " << length;
+        ASSERT_EQ(composeMetaTags(text, u"", u"").substr(28, expected.size()), expected);
     }
 }
 

@@ -186,7 +186,11 @@ TEST_F(AboutWindow, AltSClicksSystemInfoAndTheWindowStaysOpen) {
     openAbout([&](QDialog* about) {
         QSignalSpy clicked(button(about, "cmdSysInfo"), &QPushButton::clicked);
         QTest::keyClick(about->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        EXPECT_TRUE(clicked.wait(1000));
+        // At once, while the key is handled; the press shows for a moment after.
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_TRUE(button(about, "cmdSysInfo")->isDown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button(about, "cmdSysInfo")->isDown(); }));
+        EXPECT_EQ(launcher.launched.size(), 1u);
         EXPECT_TRUE(about->isVisible());
         about->close();
     });

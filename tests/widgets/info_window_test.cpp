@@ -106,8 +106,9 @@ TEST_F(InformationWindow, EnterBreaksTheLineEscDoesNothingAndAltEExits) {
     EXPECT_EQ(box(info)->toPlainText(), "\n" + pristineText());
     EXPECT_TRUE(info->isVisible());
 
+    // Exit clicks at once, while the key is handled.
     QTest::keyClick(info->windowHandle(), Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info.isNull() || !info->isVisible(); }));
+    EXPECT_TRUE(info.isNull() || !info->isVisible());
 }
 
 TEST_F(InformationWindow, ResizingMovesNoControl) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "case_name.h"
 #include "main_window/frmMain.h"
 #include "widget_test_support.h"
+#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 namespace {
@@ -257,16 +259,56 @@ TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
     EXPECT_TRUE(outputGroupVisible());
 }
 
-TEST_F(MainWindow, AccessKeysClickTheirButtons) {
-    // A button answers its access key with an animated click, which lands a moment later.
+struct AccessKeyCase {
+    const char* name;
+    Qt::Key key;
+    const char* button;
+    friend void PrintTo(const AccessKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MainWindowAccessKey : public MainWindow, public testing::WithParamInterface<AccessKeyCase> {};
+
+// As on Windows, the access key clicks while it is handled, not a fixed moment later; the
+// button still shows the press for that moment.
+TEST_P(MainWindowAccessKey, ClicksAtOnceAndShowsThePressForAMoment) {
+    QTest::keyClicks(keywords(), "k");
+    QPushButton* target = button(GetParam().button);
+    QSignalSpy clicked(target, &QPushButton::clicked);
+    QTest::keyClick(window->windowHandle(), GetParam().key, Qt::AltModifier);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(target->isDown());
+    EXPECT_EQ(focused(), "Text2");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !target->isDown(); }));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowAccessKey,
+                         testing::Values(AccessKeyCase{"AltGGenerates", Qt::Key_G, "Command1"},
+                                         AccessKeyCase{"AltCClears", Qt::Key_C, "Command3"}),
+                         CaseName());
+
+TEST_F(MainWindow, AltGShowsTheOutputAndAltCEmptiesTheBoxesAtOnce) {
     QTest::keyClicks(keywords(), "k");
     QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return output()->isVisible(); }));
     EXPECT_TRUE(outputGroupVisible());
+    EXPECT_TRUE(output()->toPlainText().endsWith("content=\"k\">"));
     QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !output()->isVisible(); }));
     EXPECT_FALSE(outputGroupVisible());
     EXPECT_EQ(keywords()->text(), "");
+}
+
+TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
+    QPushButton* generate = button("Command1");
+    QSignalSpy clicked(generate, &QPushButton::clicked);
+    QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(generate->isDown());
+    QTest::mousePress(generate, Qt::LeftButton);
+    // The shown press ends while the mouse holds the button: that must not drop this click.
+    QTest::qWait(AccessKeyButton::kPressShownMs + 50);
+    EXPECT_TRUE(generate->isDown());
+    QTest::mouseRelease(generate, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_FALSE(generate->isDown());
 }
 
 TEST_F(MainWindow, EnterAndEscPressNoButton) {
