@@ -14,7 +14,9 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#ifndef _WIN32
 #include "platform/linux/reg_file_registry.h"
+#endif
 #include "widget_test_support.h"
 
 namespace lurrin {
@@ -229,6 +231,8 @@ TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStay
     EXPECT_TRUE(launcher.launched.empty());
 }
 
+#ifndef _WIN32
+// The registry file stands in for the registry on Linux only.
 struct RegistryFileCase {
     const char* name;
     const char* file;  // below the registry fixtures; empty: a file that does not exist
@@ -265,6 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RegistryFileCase{"Malformed", "malformed.reg"},
                     RegistryFileCase{"Utf16WithABadBom", "bad_bom_utf16be.reg"}),
     CaseName());
+#endif
 
 }  // namespace
 }  // namespace lurrin

@@ -130,7 +130,7 @@ TEST_F(InformationWindow, ClosingTheMainWindowClosesItFirstAndStillSaves) {
     EXPECT_TRUE(info.isNull());
     EXPECT_TRUE(main.isNull());
     EXPECT_EQ(LoadedWindows::instance().count(), 0);
-    EXPECT_TRUE(QFile::exists(settings.filePath()));
+    EXPECT_TRUE(settings.written());
 }
 
 }  // namespace
