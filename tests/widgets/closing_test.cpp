@@ -41,7 +41,7 @@ protected:
         return stored->childKeys();
     }
 
-    TemporarySettings settings;
+    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
     QPointer<frmMain> window;
 };
 

@@ -49,7 +49,7 @@ protected:
     static QPlainTextEdit* box(QWidget* info) { return info->findChild<QPlainTextEdit*>("Text1"); }
     static QString pristineText() { return toQString(informationText()).replace("\r\n", "\n"); }
 
-    TemporarySettings settings;
+    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
     QPointer<frmMain> main;
 };
 

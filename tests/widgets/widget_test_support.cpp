@@ -45,16 +45,16 @@ void removeLurrinKey() {
 }  // namespace
 #endif
 
-TemporarySettings::TemporarySettings() {
+TemporarySettings::TemporarySettings(RegistryKey key) : key_(key) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
 #ifdef _WIN32
-    removeLurrinKey();
+    if (key_ == RegistryKey::Emptied) removeLurrinKey();
 #endif
 }
 
 TemporarySettings::~TemporarySettings() {
 #ifdef _WIN32
-    removeLurrinKey();
+    if (key_ == RegistryKey::Emptied) removeLurrinKey();
 #endif
 }
 

@@ -16,12 +16,14 @@ QWidget* visibleWindow(const char* objectName);
 // box has closed.
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 
-// Gives one test an empty per-user settings store: a fresh folder, or on Windows, where the
-// store is the registry, the emptied key HKEY_CURRENT_USER\Software\LURRIN, removed again
-// after the test (tests that write it must not run side by side).
+// Gives one test an empty per-user settings store: a fresh folder. On Windows the store is the
+// user's one registry key, HKEY_CURRENT_USER\Software\LURRIN: Emptied removes it before and
+// after the test, for tests that check what the program wrote there, which must take turns
+// (WRITES_SETTINGS in tests/CMakeLists.txt); Kept leaves it to them.
 class TemporarySettings {
 public:
-    TemporarySettings();
+    enum class RegistryKey { Kept, Emptied };
+    explicit TemporarySettings(RegistryKey key = RegistryKey::Kept);
     ~TemporarySettings();
     TemporarySettings(const TemporarySettings&) = delete;
     TemporarySettings& operator=(const TemporarySettings&) = delete;
@@ -35,6 +37,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    [[maybe_unused]] RegistryKey key_;  // read on Windows only
 };
 
 }  // namespace lurrin::testing_support
