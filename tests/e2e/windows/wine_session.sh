@@ -24,8 +24,9 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine-e2e.XXXXXX")
 mkdir -p "$work/pids"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and Wine would try to install them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them, and Wine would try to install them. No menu
+# builder either: it would copy the Start-menu entries into the Linux user's own menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # English, whatever the caller's locale: the dates and times in the status bar, the code page.
 export LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY SESSION_MANAGER
