@@ -1,60 +1,91 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs LURRIN on Debian 12.
-#   ./dev.sh run    build the program and start it
-#   ./dev.sh test   build everything and run all tests, the Windows parts included
+#   ./dev.sh run              build the program and start it
+#   ./dev.sh test             build everything and run all tests, the Windows parts included
+#   ./dev.sh test STEP...     only the steps named, in that order (./dev.sh test --list)
 # Installs the Debian packages it needs when they are missing (as root, or through sudo).
+# Each build is a preset of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
 
 build_packages=(build-essential cmake ninja-build qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth openbox xdotool xclip parcellite x11-utils)
-# Each further step of the test command is a file of its own in scripts/test_steps/: it adds
-# its packages to test_packages and its function to test_steps.
-test_steps=()
 
-install_missing() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+# The steps of the test command, added with test_step (scripts/lib.sh) in the order a full run
+# takes them. Each further step is a file of its own in scripts/test_steps/, which adds its
+# packages to test_packages and its functions to the steps.
+run_ctest() {
+    build_main
+    ctest --preset test -j "$(nproc)"
 }
 
-configure_and_build() {
-    local folder=$1
-    shift
-    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$folder"
-}
-
+test_step build build_main "build/test: the program, its tests and benchmarks"
 for step_file in scripts/test_steps/*.sh; do
     # shellcheck source=/dev/null
     source "$step_file"
 done
+# Last, so that the run ends with the test summary.
+test_step ctest run_ctest "all tests of build/test, the end-to-end test under Xvfb included"
+
+list_steps() {
+    local name entry text
+    for name in "${step_names[@]}"; do
+        text=""
+        for entry in "${step_texts[@]}"; do
+            if [ "${entry%%:*}" = "$name" ]; then text+="${text:+; }${entry#*:}"; fi
+        done
+        printf '  %-11s %s\n' "$name" "$text"
+    done
+}
+
+usage() {
+    echo "usage: $0 run | test [STEP...] | test --list"
+    echo "Steps of test, all of them in this order when none is named:"
+    list_steps
+}
+
+run_steps() {
+    local name entry
+    for name in "$@"; do
+        [[ " ${step_names[*]} " == *" $name "* ]] || {
+            echo "No step '$name'." >&2
+            usage >&2
+            exit 2
+        }
+    done
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    for name in "$@"; do
+        for entry in "${step_functions[@]}"; do
+            # In an if, not after ||, where bash would ignore set -e in all the step runs.
+            if [ "${entry%%:*}" = "$name" ]; then "${entry#*:}"; fi
+        done
+    done
+}
 
 case "${1:-}" in
     run)
         install_missing "${build_packages[@]}"
-        configure_and_build build/app -DLURRIN_BUILD_TESTS=OFF -DLURRIN_BUILD_BENCHMARKS=OFF
+        configure_and_build app
         exec build/app/lurrin
         ;;
     test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}"
-        configure_and_build build/test
-        for step in "${test_steps[@]}"; do "$step"; done
-        # Last, so that the run ends with the test summary.
-        ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+        shift
+        if [ "${1:-}" = --list ]; then
+            list_steps
+        elif [ $# -eq 0 ]; then
+            run_steps "${step_names[@]}"
+        else
+            run_steps "$@"
+        fi
+        ;;
+    -h | --help | help)
+        usage
         ;;
     *)
-        echo "usage: $0 run|test" >&2
+        usage >&2
         exit 2
         ;;
 esac

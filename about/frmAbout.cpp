@@ -73,6 +73,12 @@ frmAbout::frmAbout(QWidget* owner)
     buildSeparator();
     buildButtons();
     Form_Load();
+    // Placed here, not by QDialog, which centres on the owner's client area.
+    if (owner) {
+        centreOnOwner(this, owner->window());
+    } else {
+        centreOnScreen(this);
+    }
 }
 
 void frmAbout::buildPicture() {

@@ -43,25 +43,39 @@ bool textOf(std::uint32_t type, const std::uint8_t* data, std::uint32_t size,
     }
 }
 
+// Closes the key however the reader leaves, also when a text conversion throws.
+class ClosedOnLeaving {
+public:
+    explicit ClosedOnLeaving(Registry& registry) : registry_(registry) {}
+    ClosedOnLeaving(const ClosedOnLeaving&) = delete;
+    ClosedOnLeaving& operator=(const ClosedOnLeaving&) = delete;
+    ~ClosedOnLeaving() { registry_.RegCloseKey(key); }
+
+    KeyHandle key = 0;
+
+private:
+    Registry& registry_;
+};
+
 }  // namespace
 
 bool GetKeyValue(Registry& registry, KeyHandle KeyRoot, const std::u16string& KeyName,
                  const std::u16string& SubKeyRef, std::u16string& KeyVal) {
-    KeyHandle key = 0;
+    ClosedOnLeaving opened(registry);
     std::uint32_t type = 0;
     std::array<std::uint8_t, kBufferSize> buffer{};
     std::uint32_t size = kBufferSize;
     std::u16string text;
 
     // Read rights only: a standard user may read, but not write, the machine's keys.
-    const bool read = registry.RegOpenKeyExA(KeyRoot, toAnsiCodePage(KeyName).c_str(), 0, kKeyRead,
-                                             &key) == kErrorSuccess &&
-                      registry.RegQueryValueExA(key, toAnsiCodePage(SubKeyRef).c_str(), nullptr,
-                                                &type, buffer.data(), &size) == kErrorSuccess &&
-                      size <= kBufferSize && textOf(type, buffer.data(), size, text);
+    const bool read =
+        registry.RegOpenKeyExA(KeyRoot, toAnsiCodePage(KeyName).c_str(), 0, kKeyRead,
+                               &opened.key) == kErrorSuccess &&
+        registry.RegQueryValueExA(opened.key, toAnsiCodePage(SubKeyRef).c_str(), nullptr, &type,
+                                  buffer.data(), &size) == kErrorSuccess &&
+        size <= kBufferSize && textOf(type, buffer.data(), size, text);
 
     KeyVal = read ? std::move(text) : std::u16string();
-    registry.RegCloseKey(key);
     return read;
 }
 

@@ -1,5 +1,7 @@
 #include "about/start_sys_info.h"
 
+#include <exception>
+#include <iostream>
 #include <string>
 
 #include "about/get_key_value.h"
@@ -28,8 +30,9 @@ bool launchSysInfo(const SysInfoServices& services) {
                      std::u16string(kFolderValue), path)) {
         return false;
     }
-    // Without a folder the program would be looked for in the root folder.
-    if (path.empty()) return false;
+    // Without a folder the program would be looked for in the root folder. A NUL would end
+    // the path early on one system and be refused by another: refused on every one.
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
     path.append(services.programFileName);
     if (services.files->findNormalFile(path).empty()) return false;
     // Quoted, so that a folder with a blank in its name stays one program path.
@@ -46,10 +49,18 @@ SysInfoServices SysInfoServices::ofThisSystem() {
 
 void StartSysInfo(const SysInfoServices& services, MessageBoxService& messages) {
     bool launched = false;
+    // Every error on the way ends in the one message below; its reason goes to standard
+    // error, which the message box has no room for.
+    std::string reason;
     try {
         launched = launchSysInfo(services);
+    } catch (const std::exception& error) {
+        reason = error.what();
     } catch (...) {
-        // Every error on the way ends in the one message below.
+        reason = "an unknown error";
+    }
+    if (!reason.empty()) {
+        std::cerr << ("lurrin: System Information: " + reason + '\n') << std::flush;
     }
     if (!launched) messages.show(kSysInfoUnavailable, kOkOnly, u"");
 }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -21,6 +20,7 @@
 #include "bench/keyword_list.h"
 #include "main_window/frmMain.h"
 #include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 #include "window_kit/qt_text.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
 
 struct MainWindow {
     lurrin::frmMain* window = nullptr;
-    QLineEdit* keywords = nullptr;
+    lurrin::SingleLineEdit* keywords = nullptr;
     lurrin::MultiLineEdit* output = nullptr;
     QPushButton* generate = nullptr;
     QPushButton* clear = nullptr;
@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
 
     MainWindow ui;
     ui.window = new lurrin::frmMain;
-    ui.keywords = ui.window->findChild<QLineEdit*>("Text2");
+    ui.keywords = ui.window->findChild<lurrin::SingleLineEdit*>("Text2");
     ui.output = ui.window->findChild<lurrin::MultiLineEdit*>("Text1");
     ui.generate = ui.window->findChild<QPushButton*>("Command1");
     ui.clear = ui.window->findChild<QPushButton*>("Command3");

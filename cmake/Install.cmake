@@ -19,10 +19,9 @@ else()
 
     # The installed registry file points at the installed System Information; the build tree
     # keeps its own copy, which points into the build tree.
-    set(LURRIN_MSINFO_FOLDER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/lurrin)
-    set(LURRIN_MSINFO_PROGRAM ${LURRIN_MSINFO_FOLDER}/msinfo32)
-    configure_file(${PROJECT_SOURCE_DIR}/platform/linux/machine.reg.in
-                   ${packaging_binary}/machine.reg @ONLY)
+    include(${PROJECT_SOURCE_DIR}/cmake/MachineRegistry.cmake)
+    lurrin_machine_registry(${packaging_binary}/machine.reg
+                            "${CMAKE_INSTALL_FULL_LIBEXECDIR}/lurrin")
     # Installed where the program looks for it. That is the usual <prefix>/etc/lurrin, which
     # stays relative; but for the prefix /usr GNUInstallDirs puts it in /etc, and a path set
     # by hand may be anywhere, so those two are installed where they say.

@@ -1,8 +1,7 @@
 # GoogleTest and GoogleMock as the targets GTest::gtest_main, GTest::gmock and GTest::gmock_main.
 # Natively from the installed packages; for a cross build, or where they are missing, built
-# here from Debian's sources, since the host's libraries cannot link for the target.
-set(LURRIN_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
-    "GoogleTest's sources, built when cross-compiling or when no GoogleTest is installed")
+# here from Debian's sources (LURRIN_GOOGLETEST_SOURCES), since the host's libraries cannot
+# link for the target.
 
 if(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest QUIET)

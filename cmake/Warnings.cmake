@@ -7,9 +7,17 @@ else()
     target_compile_options(lurrin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
                                                      -Wnon-virtual-dtor -Wold-style-cast)
 endif()
+# On this target rather than in CMAKE_CXX_FLAGS, so that only the project's own code must be
+# free of warnings, not GoogleTest built from its sources nor the compiler's feature checks.
+if(LURRIN_WARNINGS_AS_ERRORS)
+    if(MSVC)
+        target_compile_options(lurrin_warnings INTERFACE /WX)
+    else()
+        target_compile_options(lurrin_warnings INTERFACE -Werror)
+    endif()
+endif()
 
 # Address and undefined-behaviour checks for every target, as one more INTERFACE flag set.
-option(LURRIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(LURRIN_SANITIZE)
     target_compile_options(lurrin_warnings INTERFACE -fsanitize=address,undefined
                                                      -fno-omit-frame-pointer

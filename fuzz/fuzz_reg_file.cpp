@@ -1,14 +1,16 @@
-// Any bytes as a .reg file. The parser takes a file whole or refuses it whole, with a message
-// naming a line the file has; what it takes is a set of keys and values the registry could
-// hold, which written out again in regedit's own form reads back the same, and the same text
-// reads the same from UTF-8 as from UTF-16LE.
+// Any bytes as a .reg file. The parser skips what it cannot read and names each fault with a
+// line the file has; what it keeps is a set of keys and values the registry could hold, which
+// written out again in regedit's own form, in the ANSI code page and in UTF-16LE alike, reads
+// back the same without a fault; and a text reads the same from UTF-8 as from UTF-16LE.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_text.h"
@@ -28,23 +30,31 @@ bool isStringType(std::uint32_t type) {
     return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
 }
 
-// The lines of the file in the encoding the parser reads it in: one more than its line feeds.
+// The lines of the file in the encoding the parser reads it in: one more than its line ends,
+// which are CR LF, LF and a lone CR.
 std::size_t linesIn(std::string_view bytes) {
-    std::size_t lines = 1;
+    std::u16string units;
     if (bytes.starts_with(kUtf16LeBom)) {
         for (std::size_t i = kUtf16LeBom.size(); i + 1 < bytes.size(); i += 2) {
-            if (bytes[i] == '\n' && bytes[i + 1] == '\0') ++lines;
+            units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                           static_cast<unsigned char>(bytes[i + 1]) << 8);
         }
     } else {
-        lines += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        for (const char c : bytes) units += static_cast<char16_t>(static_cast<unsigned char>(c));
+    }
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool crLf = units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n';
+        if (units[i] == u'\n' || (units[i] == u'\r' && !crLf)) ++lines;
     }
     return lines;
 }
 
 std::string describe(const RegParseResult& result) {
-    if (const auto* error = std::get_if<RegParseError>(&result)) return error->message();
     std::string out;
-    for (const auto& [path, key] : std::get<RegFile>(result).keys) {
+    for (const RegFault& fault : result.faults) out += fault.message() + "\n";
+    out += std::to_string(result.faultCount) + " faults\n";
+    for (const auto& [path, key] : result.file.keys) {
         out += "[" + hex(path) + "]\n";
         for (const auto& [name, value] : key.values) {
             out += "  " + hex(name) + " = type " + std::to_string(value.type) + ": " +
@@ -56,36 +66,48 @@ std::string describe(const RegParseResult& result) {
     return out;
 }
 
-bool sameResult(const RegParseResult& left, const RegParseResult& right) {
-    if (left.index() != right.index()) return false;
-    if (const auto* error = std::get_if<RegParseError>(&left)) {
-        const auto& other = std::get<RegParseError>(right);
-        return error->line == other.line && error->reason == other.reason;
-    }
-    const RegFile& a = std::get<RegFile>(left);
-    const RegFile& b = std::get<RegFile>(right);
+bool sameKeys(const RegFile& a, const RegFile& b) {
     return std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
                       [](const auto& x, const auto& y) {
-                          return x.first == y.first && x.second.values == y.second.values;
+                          return x.first == y.first &&
+                                 std::equal(x.second.values.begin(), x.second.values.end(),
+                                            y.second.values.begin(), y.second.values.end());
                       });
 }
 
-void checkError(const RegParseError& error, std::string_view bytes) {
-    const std::string message = error.message();
-    FUZZ_CHECK_MSG(!error.reason.empty(), message);
-    if (bytes.size() > kMaxRegFileSize) {
-        // The one fault of the file as a whole: no line, and the message is the reason alone.
-        FUZZ_CHECK_MSG(error.line == 0 && message == error.reason, message);
-        return;
-    }
-    FUZZ_CHECK_MSG(error.line >= 1 && error.line <= linesIn(bytes),
-                   message + " (the file has " + std::to_string(linesIn(bytes)) + " lines)");
-    FUZZ_CHECK_MSG(message == "line " + std::to_string(error.line) + ": " + error.reason, message);
+bool sameResult(const RegParseResult& left, const RegParseResult& right) {
+    return left.faults == right.faults && left.faultCount == right.faultCount &&
+           sameKeys(left.file, right.file);
 }
 
-// "HKEY_LOCAL_MACHINE" or "HKEY_CURRENT_USER", then key names, none of them empty.
+void checkFaults(const RegParseResult& result, std::string_view bytes) {
+    FUZZ_CHECK_MSG(result.faults.size() == std::min(result.faultCount, kMaxReportedFaults),
+                   describe(result));
+    if (bytes.size() > kMaxRegFileSize) {
+        // The one fault of the file as a whole: no line, and the message is the reason alone.
+        FUZZ_CHECK_MSG(result.faultCount == 1 && result.faults[0].line == 0 &&
+                           result.faults[0].message() == result.faults[0].reason &&
+                           result.file.keys.empty(),
+                       describe(result));
+        return;
+    }
+    const std::size_t lines = linesIn(bytes);
+    std::size_t previous = 1;
+    for (const RegFault& fault : result.faults) {
+        const std::string message = fault.message();
+        FUZZ_CHECK_MSG(!fault.reason.empty(), message);
+        FUZZ_CHECK_MSG(fault.line >= previous && fault.line <= lines,
+                       message + " (the file has " + std::to_string(lines) + " lines)");
+        FUZZ_CHECK_MSG(message == "line " + std::to_string(fault.line) + ": " + fault.reason,
+                       message);
+        previous = fault.line;
+    }
+}
+
+// A root key's full name, then key names, none of them empty.
 bool isKeyPath(std::string_view path) {
-    for (const std::string_view root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+    for (const std::string_view root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER",
+                                        "HKEY_CLASSES_ROOT", "HKEY_USERS", "HKEY_CURRENT_CONFIG"}) {
         if (!path.starts_with(root)) continue;
         const std::string_view rest = path.substr(root.size());
         if (rest.empty()) return true;
@@ -93,6 +115,15 @@ bool isKeyPath(std::string_view path) {
                rest.find("\\\\") == std::string_view::npos;
     }
     return false;
+}
+
+bool isText(std::string_view text) {
+    std::u16string units;
+    return lurrin::fuzz::utf8ToUtf16(text, units);
+}
+
+std::string_view bytesOf(const RegValue& value) {
+    return {reinterpret_cast<const char*>(value.data.data()), value.data.size()};
 }
 
 void appendHexByte(std::string& out, char byte) {
@@ -110,15 +141,18 @@ std::string utf16Le(std::u16string_view units) {
     return bytes;
 }
 
-bool fitsOnALine(std::string_view text) {
-    return text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
-}
-
+// As regedit escapes names and strings.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            if (c == '\\' || c == '"') out += '\\';
+            out += c;
+        }
     }
     return out + '"';
 }
@@ -133,13 +167,14 @@ std::string hexList(std::string_view bytes) {
     return out;
 }
 
-// One value as regedit writes it; strings go back to the UTF-16LE the registry stores.
-std::string valueLine(std::string_view name, const RegValue& value) {
-    const std::string_view data(reinterpret_cast<const char*>(value.data.data()),
-                                value.data.size());
+enum class Encoding { kAnsi, kUtf16Le };
+
+// One value as regedit writes it; the strings of hex(1), hex(2) and hex(7) in the file's own
+// encoding, which is UTF-8 for the ANSI code page here.
+std::string valueLine(std::string_view name, const RegValue& value, Encoding encoding) {
+    const std::string_view data = bytesOf(value);
     std::string line = name.empty() ? "@=" : quoted(name) + "=";
-    if (value.type == kRegSz && data.ends_with('\0') &&
-        fitsOnALine(data.substr(0, data.size() - 1))) {
+    if (value.type == kRegSz && data.ends_with('\0') && data.find('\0') == data.size() - 1) {
         return line + quoted(data.substr(0, data.size() - 1));
     }
     if (value.type == kRegDword && data.size() == 4) {
@@ -148,7 +183,7 @@ std::string valueLine(std::string_view name, const RegValue& value) {
         return line;
     }
     std::string stored(data);
-    if (isStringType(value.type)) {
+    if (isStringType(value.type) && encoding == Encoding::kUtf16Le) {
         std::u16string units;
         lurrin::fuzz::utf8ToUtf16(data, units);  // checkFile has seen that it is UTF-8
         stored = utf16Le(units);
@@ -158,67 +193,101 @@ std::string valueLine(std::string_view name, const RegValue& value) {
     return line + type + hexList(stored);
 }
 
-void checkFile(const RegFile& file) {
-    std::string written = std::string(kHeader) + "\r\n";
+std::string written(const RegFile& file, Encoding encoding) {
+    std::string text = std::string(kHeader) + "\r\n";
     for (const auto& [path, key] : file.keys) {
-        FUZZ_CHECK_MSG(isKeyPath(path) && fitsOnALine(path), hex(path));
-        FUZZ_CHECK_MSG(file.findKey(path) == &key, hex(path));
-        written += "\r\n[" + path + "]\r\n";
+        text += "\r\n[" + path + "]\r\n";
         for (const auto& [name, value] : key.values) {
-            FUZZ_CHECK_MSG(fitsOnALine(name), hex(name));
-            FUZZ_CHECK_MSG(key.findValue(name) == &value, hex(name));
-            // Strings as RegQueryValueExA gives them where the ANSI code page is UTF-8.
-            const std::string_view data(reinterpret_cast<const char*>(value.data.data()),
-                                        value.data.size());
-            std::u16string units;
-            FUZZ_CHECK_MSG(!isStringType(value.type) || lurrin::fuzz::utf8ToUtf16(data, units),
-                           "type " + std::to_string(value.type) + ": " + hex(data));
-            written += valueLine(name, value) + "\r\n";
+            text += valueLine(name, value, encoding) + "\r\n";
         }
     }
-    const RegParseResult reread = parseRegFile(written);
-    FUZZ_CHECK_MSG(
-        std::holds_alternative<RegFile>(reread) && sameResult(reread, RegParseResult(file)),
-        "written out:\n" + written + "\nread back:\n" + describe(reread));
+    if (encoding == Encoding::kAnsi) return text;
+    std::u16string units;
+    lurrin::fuzz::utf8ToUtf16(text, units);
+    return std::string(kUtf16LeBom) + utf16Le(units);
 }
 
-// The same text in UTF-16LE, when the bytes are UTF-8 that UTF-16 can hold as they are.
-void checkAsUtf16(std::string_view bytes, const RegParseResult& result) {
-    std::string_view text = bytes;
-    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+void checkFile(const RegFile& file) {
+    for (const auto& [path, key] : file.keys) {
+        FUZZ_CHECK_MSG(isKeyPath(path) && isText(path) &&
+                           path.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
+                       hex(path));
+        FUZZ_CHECK_MSG(file.findKey(path) == &key, hex(path));
+        // An import creates the parents of every key.
+        const std::size_t slash = path.rfind('\\');
+        FUZZ_CHECK_MSG(slash == std::string::npos || file.findKey(path.substr(0, slash)) != nullptr,
+                       hex(path));
+        for (const auto& [name, value] : key.values) {
+            FUZZ_CHECK_MSG(isText(name) && name.find('\0') == std::string::npos, hex(name));
+            FUZZ_CHECK_MSG(key.findValue(name) == &value, hex(name));
+            // Strings as RegQueryValueExA gives them where the ANSI code page is UTF-8.
+            FUZZ_CHECK_MSG(!isStringType(value.type) || isText(bytesOf(value)),
+                           "type " + std::to_string(value.type) + ": " + hex(bytesOf(value)));
+        }
+    }
+    for (const Encoding encoding : {Encoding::kAnsi, Encoding::kUtf16Le}) {
+        const std::string text = written(file, encoding);
+        const RegParseResult reread = parseRegFile(text);
+        FUZZ_CHECK_MSG(reread.faultCount == 0 && sameKeys(reread.file, file),
+                       "written out:\n" + hex(text) + "\nread back:\n" + describe(reread));
+    }
+}
+
+void check(std::string_view bytes, const RegParseResult& result) {
+    checkFaults(result, bytes);
+    checkFile(result.file);
+}
+
+// The same text in UTF-16LE, when the bytes are UTF-8 that UTF-16 can hold as they are. The
+// strings of hex(1), hex(2) and hex(7) are bytes of the file's own encoding and so differ by
+// design; those types are turned into hex(3), the same bytes raw, for the comparison.
+void checkAsUtf16(std::string_view bytes) {
+    std::string text(bytes.starts_with(kUtf8Bom) ? bytes.substr(kUtf8Bom.size()) : bytes);
     std::u16string units;
     // A NUL byte gets a complaint of its own in UTF-8, about the missing byte order mark.
-    if (text.find('\0') != std::string_view::npos || !lurrin::fuzz::utf8ToUtf16(text, units)) {
-        return;
+    if (text.find('\0') != std::string::npos || !lurrin::fuzz::utf8ToUtf16(text, units)) return;
+    for (std::size_t at = text.find("hex("); at != std::string::npos;
+         at = text.find("hex(", at + 1)) {
+        const std::size_t digits = at + 4;
+        std::size_t end = digits;
+        std::uint64_t type = 0;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) {
+            const char c = text[end++];
+            const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            type = std::min<std::uint64_t>(type * 16 + static_cast<std::uint64_t>(digit),
+                                           std::uint64_t{1} << 32);
+        }
+        if (end > digits && isStringType(static_cast<std::uint32_t>(type)) && type < 8) {
+            text.replace(digits, end - digits, std::string(end - digits - 1, '0') + '3');
+        }
     }
-    const RegParseResult fromUtf16 = parseRegFile(std::string(kUtf16LeBom) + utf16Le(units));
-    FUZZ_CHECK_MSG(sameResult(result, fromUtf16),
-                   "UTF-8:\n" + describe(result) + "\nUTF-16LE:\n" + describe(fromUtf16));
+    lurrin::fuzz::utf8ToUtf16(text, units);
+    const RegParseResult fromUtf8 = parseRegFile(text);
+    const std::string utf16 = std::string(kUtf16LeBom) + utf16Le(units);
+    const RegParseResult fromUtf16 = parseRegFile(utf16);
+    check(utf16, fromUtf16);
+    FUZZ_CHECK_MSG(sameResult(fromUtf8, fromUtf16),
+                   "UTF-8:\n" + describe(fromUtf8) + "\nUTF-16LE:\n" + describe(fromUtf16));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Inputs never reach the size limit, so its error is checked here, once, at the limit.
-    std::string large(kMaxRegFileSize, 'x');
-    const RegParseResult largest = parseRegFile(large);
-    FUZZ_CHECK(std::holds_alternative<RegParseError>(largest));  // it has no header
-    checkError(std::get<RegParseError>(largest), large);
-    large += 'x';
-    const RegParseResult tooLarge = parseRegFile(large);
-    FUZZ_CHECK(std::holds_alternative<RegParseError>(tooLarge));
-    checkError(std::get<RegParseError>(tooLarge), large);
+    // Inputs never reach the size limit, so it is checked here, once, just past it: mapped
+    // memory that is never touched, since the parser refuses the file by its size alone.
+    const std::size_t size = kMaxRegFileSize + 1;
+    void* pages =
+        mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    FUZZ_CHECK(pages != MAP_FAILED);
+    const std::string_view tooLarge(static_cast<const char*>(pages), size);
+    checkFaults(parseRegFile(tooLarge), tooLarge);
+    munmap(pages, size);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const RegParseResult result = parseRegFile(bytes);
-    if (const auto* error = std::get_if<RegParseError>(&result)) {
-        checkError(*error, bytes);
-    } else {
-        checkFile(std::get<RegFile>(result));
-    }
-    checkAsUtf16(bytes, result);
+    check(bytes, parseRegFile(bytes));
+    checkAsUtf16(bytes);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@
 #include "main_window/status_panels.h"
 #include "main_window/user_settings.h"
 #include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/paint_caching_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
 #include "window_kit/qt_text.h"
@@ -102,7 +103,8 @@ frmMain::frmMain(QWidget* parent)
     panels_ = new StatusPanels(StatusB);
 
     buildTabOrder();
-    for (QLineEdit* box : {Text2, Text3, Text4}) box->installEventFilter(this);
+    Text2->installEventFilter(this);
+    for (QLineEdit* box : {Text3, Text4}) box->installEventFilter(this);
     Text2->setFocus();
 
     setFixedSize(twipsToPixels(kClientWidthTwips),
@@ -205,7 +207,14 @@ void frmMain::buildTabOrder() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    // The menu bar and a menu take the keyboard while they are open, and give it back to the
+    // box when they close: the box has kept the focus all the while.
+    const auto menuOpenOrClosed = [](const QEvent* focus) {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focus)->reason();
+        return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+    };
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        !menuOpenOrClosed(event)) {
         std::u16string_view hint = kKeywordsHint;
         if (watched == Text3) hint = kTitleHint;
         if (watched == Text4) hint = kDescriptionHint;
@@ -216,8 +225,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::Command1_Click() {
-    Text1->setPlainText(toQString(
-        composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), toU16(Text2->text()))));
+    Text1->setPlainText(
+        toQString(composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), Text2->textView())));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -231,7 +240,8 @@ void frmMain::Command2_Click() {
 }
 
 void frmMain::Command3_Click() {
-    for (QLineEdit* box : {Text2, Text3, Text4}) box->clear();
+    Text2->clear();
+    for (QLineEdit* box : {Text3, Text4}) box->clear();
     Text1->clear();
     Label9->hide();
     Text1->hide();

@@ -14,6 +14,7 @@ namespace lurrin {
 
 class Form1;
 class MultiLineEdit;
+class SingleLineEdit;
 class StatusPanels;
 
 // The main window: three input boxes, the composed meta tags and the buttons that make,
@@ -51,7 +52,7 @@ private:
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     MultiLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
+    SingleLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;
     QPushButton* Command1 = nullptr;

@@ -1,11 +1,11 @@
 #include "main_window/main_window_boxes.h"
 
 #include <QLineEdit>
-#include <limits>
 
 #include "main_window/length_limit_validator.h"
 #include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/paint_caching_line_edit.h"
+#include "text_edit/widgets/one_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 
 namespace lurrin {
 
@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kTitleLimit = 69;
 constexpr int kDescriptionLimit = 1000;
-
-void setUpInputBox(QLineEdit* box, const char* name, const QString& tooltip, int limit) {
-    box->setObjectName(name);
-    box->setFont(arial(9.75));
-    box->setToolTip(tooltip);
-    box->setMaxLength(limit);
-    // A tall single-line box keeps its text on the top line, as Windows draws it.
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
 
 }  // namespace
 
@@ -32,7 +23,7 @@ QFont arial(qreal points) {
 }
 
 QLineEdit* makeTitleBox(QWidget* client) {
-    auto* box = new QLineEdit(client);
+    auto* box = new OneLineEdit(client);
     setUpInputBox(box, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
     box->setValidator(new LengthLimitValidator(box));
     placeAtTwips(box, 120, 1320, 5055, 375);
@@ -40,7 +31,7 @@ QLineEdit* makeTitleBox(QWidget* client) {
 }
 
 QLineEdit* makeDescriptionBox(QWidget* client) {
-    auto* box = new QLineEdit(client);
+    auto* box = new OneLineEdit(client);
     setUpInputBox(box, "Text4", QStringLiteral("Enter A Description For Your Page"),
                   kDescriptionLimit);
     box->setValidator(new LengthLimitValidator(box));
@@ -48,13 +39,8 @@ QLineEdit* makeDescriptionBox(QWidget* client) {
     return box;
 }
 
-void setUpKeywordsBox(QLineEdit* box) {
-    setUpInputBox(box, "Text2", QStringLiteral("Enter Keywords"), std::numeric_limits<int>::max());
-    placeAtTwips(box, 120, 4560, 7695, 735);
-}
-
-PaintCachingLineEdit* makeKeywordsBox(QWidget* client) {
-    auto* box = new PaintCachingLineEdit(client);
+SingleLineEdit* makeKeywordsBox(QWidget* client) {
+    auto* box = new SingleLineEdit(client);
     setUpKeywordsBox(box);
     return box;
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
+#include <limits>
 
 #include "window_kit/window_placement.h"
 
@@ -12,7 +13,7 @@ class QWidget;
 namespace lurrin {
 
 class MultiLineEdit;
-class PaintCachingLineEdit;
+class SingleLineEdit;
 
 // The main window's text boxes, built here so that the tests build the very same ones.
 
@@ -21,9 +22,24 @@ QFont arial(qreal points);
 QLineEdit* makeTitleBox(QWidget* client);        // Text3
 QLineEdit* makeDescriptionBox(QWidget* client);  // Text4
 
-// Makes any line edit the keywords box, so that a stock QLineEdit can be set up alike.
-void setUpKeywordsBox(QLineEdit* box);
-PaintCachingLineEdit* makeKeywordsBox(QWidget* client);  // Text2
+// What the three input boxes share.
+template <class Box>
+void setUpInputBox(Box* box, const char* name, const QString& tooltip, int limit) {
+    box->setObjectName(name);
+    box->setFont(arial(9.75));
+    box->setToolTip(tooltip);
+    box->setMaxLength(limit);
+    // A tall single-line box keeps its text on the top line, as Windows draws it.
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+// Makes a SingleLineEdit or a stock QLineEdit the keywords box, so that both are set up alike.
+template <class Box>
+void setUpKeywordsBox(Box* box) {
+    setUpInputBox(box, "Text2", QStringLiteral("Enter Keywords"), std::numeric_limits<int>::max());
+    placeAtTwips(box, 120, 4560, 7695, 735);
+}
+SingleLineEdit* makeKeywordsBox(QWidget* client);  // Text2
 
 // Makes a MultiLineEdit or a stock QPlainTextEdit the output box.
 template <class Box>

@@ -52,6 +52,14 @@ std::u16string argumentToken(std::u16string_view text, std::size_t& at) {
     return argument;
 }
 
+std::vector<std::u16string> argumentsFrom(std::u16string_view text, std::size_t at) {
+    std::vector<std::u16string> arguments;
+    for (skipBlanks(text, at); at < text.size(); skipBlanks(text, at)) {
+        arguments.push_back(argumentToken(text, at));
+    }
+    return arguments;
+}
+
 }  // namespace
 
 std::vector<std::u16string> splitWindowsCommandLine(std::u16string_view commandLine) {
@@ -60,10 +68,34 @@ std::vector<std::u16string> splitWindowsCommandLine(std::u16string_view commandL
     skipBlanks(commandLine, at);
     if (at == commandLine.size()) return tokens;
     tokens.push_back(programToken(commandLine, at));
-    for (skipBlanks(commandLine, at); at < commandLine.size(); skipBlanks(commandLine, at)) {
-        tokens.push_back(argumentToken(commandLine, at));
+    for (std::u16string& argument : argumentsFrom(commandLine, at)) {
+        tokens.push_back(std::move(argument));
     }
     return tokens;
+}
+
+std::vector<CommandLineReading> readingsOfCommandLine(std::u16string_view commandLine) {
+    std::vector<CommandLineReading> readings;
+    std::size_t start = 0;
+    skipBlanks(commandLine, start);
+    if (start == commandLine.size()) return readings;
+    if (commandLine[start] != u'"') {
+        std::size_t end = commandLine.size();
+        while (isBlank(commandLine[end - 1])) --end;
+        for (std::size_t at = start + 1; at < end; ++at) {
+            if (isBlank(commandLine[at]) && !isBlank(commandLine[at - 1])) {
+                readings.push_back({std::u16string(commandLine.substr(start, at - start)),
+                                    argumentsFrom(commandLine, at)});
+            }
+        }
+        if (!readings.empty()) {
+            readings.push_back({std::u16string(commandLine.substr(start, end - start)), {}});
+            return readings;
+        }
+    }
+    std::vector<std::u16string> tokens = splitWindowsCommandLine(commandLine);
+    readings.push_back({std::move(tokens.front()), {tokens.begin() + 1, tokens.end()}});
+    return readings;
 }
 
 }  // namespace lurrin::platform

@@ -7,6 +7,8 @@
 namespace lurrin::platform {
 
 std::u16string PosixFileFinder::findNormalFile(std::u16string_view path) {
+    // A NUL would cut the path short and name some other file.
+    if (path.find(u'\0') != std::u16string_view::npos) return {};
     const std::string file = toAnsiCodePage(path);
     struct stat status {};
     if (file.empty() || stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};

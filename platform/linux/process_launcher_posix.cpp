@@ -47,17 +47,13 @@ std::string resolveProgram(const std::string& program) {
     throw LaunchError(what + ": " + std::strerror(error));
 }
 
-}  // namespace
-
-void PosixProcessLauncher::launch(std::u16string_view commandLine) {
-    const std::vector<std::u16string> tokens = splitWindowsCommandLine(commandLine);
-    if (tokens.empty() || tokens.front().empty()) throw LaunchError("empty command line");
-
-    std::vector<std::string> arguments;
-    for (const std::u16string& token : tokens) arguments.push_back(toAnsiCodePage(token));
-    const std::string program = resolveProgram(arguments.front());
-    if (program.empty()) failLaunch(arguments.front(), ENOENT);
-    if (const int error = whyNotExecutable(program); error != 0) failLaunch(program, error);
+// Runs the program file, its name as written being the first argument as usual.
+void start(const std::string& program, const std::string& name,
+           const std::vector<std::u16string>& argumentsAfter) {
+    std::vector<std::string> arguments{name};
+    for (const std::u16string& argument : argumentsAfter) {
+        arguments.push_back(toAnsiCodePage(argument));
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -96,6 +92,27 @@ void PosixProcessLauncher::launch(std::u16string_view commandLine) {
     close(report[0]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failLaunch(program, ECHILD);
     if (got == static_cast<ssize_t>(sizeof execError)) failLaunch(program, execError);
+}
+
+}  // namespace
+
+void PosixProcessLauncher::launch(std::u16string_view commandLine) {
+    const std::vector<CommandLineReading> readings = readingsOfCommandLine(commandLine);
+    if (readings.empty() || readings.front().program.empty()) {
+        throw LaunchError("empty command line");
+    }
+    // The first reading that names a program this user may run, as CreateProcess takes the
+    // first that names a program file.
+    std::string failure;
+    for (const CommandLineReading& reading : readings) {
+        const std::string name = toAnsiCodePage(reading.program);
+        const std::string program = resolveProgram(name);
+        const int error = program.empty() ? ENOENT : whyNotExecutable(program);
+        if (error == 0) return start(program, name, reading.arguments);
+        failure = (program.empty() ? name : program) + ": " + std::strerror(error);
+    }
+    if (readings.size() > 1) failure += ", and no part of it up to a blank names a program";
+    throw LaunchError(failure);
 }
 
 }  // namespace lurrin::platform

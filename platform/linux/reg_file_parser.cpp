@@ -1,19 +1,42 @@
 #include "platform/linux/reg_file_parser.h"
-#include "text/utf.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
+
+#include "text/utf.h"
 
 namespace lurrin::platform {
 
 namespace {
 
-constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kHeader4 = "REGEDIT4";
+constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-constexpr std::string_view kBadName = "expected \"name\"=value";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+constexpr std::string_view kLineSkipped = "; the line is skipped";
+constexpr std::string_view kSectionSkipped = "; the key and the values below it are skipped";
+
+constexpr std::uint32_t kTypeSz = 1;
+constexpr std::uint32_t kTypeExpandSz = 2;
+constexpr std::uint32_t kTypeBinary = 3;
+constexpr std::uint32_t kTypeDword = 4;
+constexpr std::uint32_t kTypeMultiSz = 7;
+
+struct RootName {
+    std::string_view name;
+    std::string_view abbreviation;  // which regedit does not know, but people write
+};
+
+constexpr std::array<RootName, 5> kRoots = {{{"HKEY_LOCAL_MACHINE", "HKLM"},
+                                             {"HKEY_CURRENT_USER", "HKCU"},
+                                             {"HKEY_CLASSES_ROOT", "HKCR"},
+                                             {"HKEY_USERS", "HKU"},
+                                             {"HKEY_CURRENT_CONFIG", "HKCC"}}};
 
 char foldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -25,9 +48,8 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right) {
                       [](char a, char b) { return foldAscii(a) == foldAscii(b); });
 }
 
-// The CR of a CR LF line ending counts as trailing white space.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
 }
 
 std::string_view trimLeft(std::string_view text) {
@@ -40,8 +62,10 @@ std::string_view trimRight(std::string_view text) {
     return text;
 }
 
-std::string_view trim(std::string_view text) {
-    return trimLeft(trimRight(text));
+// Nothing, or a comment: what regedit allows after a value's data.
+bool isEndOfData(std::string_view rest) {
+    rest = trimLeft(rest);
+    return rest.empty() || rest.front() == ';';
 }
 
 int hexDigit(char c) {
@@ -51,335 +75,565 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Reads up to eight hex digits; none, more, or anything else gives nothing.
-std::optional<std::uint32_t> parseHex32(std::string_view digits) {
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    std::uint32_t value = 0;
+std::size_t countHexDigits(std::string_view text) {
+    std::size_t count = 0;
+    while (count < text.size() && hexDigit(text[count]) >= 0) ++count;
+    return count;
+}
+
+// The digits' value, or nothing when it does not fit in 32 bits.
+std::optional<std::uint32_t> hexValue(std::string_view digits) {
+    std::uint64_t value = 0;
     for (const char c : digits) {
-        const int digit = hexDigit(c);
-        if (digit < 0) return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
+        value = value << 4 | static_cast<std::uint64_t>(hexDigit(c));
+        if (value > 0xFFFFFFFF) return std::nullopt;
     }
-    return value;
+    return static_cast<std::uint32_t>(value);
 }
 
-struct Utf16Result {
-    std::string utf8;
-    std::string_view fault;   // empty when the conversion succeeded
-    std::size_t faultAt = 0;  // byte offset of the faulty code unit
+std::string quotedForMessage(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    std::string out = "\"";
+    out += text.substr(0, kLongest);
+    if (text.size() > kLongest) out += "...";
+    return out + '"';
+}
+
+class FaultLog {
+public:
+    void add(std::size_t line, std::string reason) {
+        if (first_.size() < kMaxReportedFaults) first_.push_back({line, std::move(reason)});
+        ++count_;
+    }
+    std::vector<RegFault> takeFirst() { return std::move(first_); }
+    std::size_t count() const { return count_; }
+
+private:
+    std::vector<RegFault> first_;
+    std::size_t count_ = 0;
 };
 
-// Both the file itself and the strings of hex(2) and hex(7) values are UTF-16LE; NUL code
-// units simply become NUL bytes, which keeps the terminators of stored strings.
-Utf16Result utf16LeToUtf8(std::string_view bytes) {
-    Utf16Result result;
-    result.utf8.reserve(bytes.size() + bytes.size() / 2);
-    const auto unitAt = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
-                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
-    };
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char32_t code = unitAt(i);
-        if (utf::isSurrogate(code)) {
-            const bool paired = utf::isHighSurrogate(code) && i + 3 < bytes.size() &&
-                                utf::isLowSurrogate(unitAt(i + 2));
-            if (!paired) {
-                result.fault = "unpaired UTF-16 surrogate";
-                result.faultAt = i;
-                return result;
-            }
-            code = utf::fromSurrogates(code, unitAt(i + 2));
-            i += 2;
-        }
-        utf::appendUtf8(result.utf8, code);
-    }
-    if (i < bytes.size()) {
-        result.fault = "odd number of bytes in UTF-16";
-        result.faultAt = i;
-    }
-    return result;
-}
+enum class Encoding { kAnsi, kUtf16Le };
 
-// A fault while parsing; carried by the parse functions until parseRegFile turns it into the
-// error, so that no keys leak out of a half-read file.
-struct Fault {
-    std::size_t line;
-    std::string reason;
-};
-
-using Text = std::variant<std::string, Fault>;
-
-// Finds a NUL or, for text that was not converted, a broken UTF-8 sequence.
-std::optional<Fault> checkText(std::string_view text, bool fromUtf16) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == '\n') ++line;
-        if (c == '\0') {
-            return Fault{line, fromUtf16 ? "NUL character"
-                                         : "NUL byte; UTF-16 needs the byte order mark FF FE"};
-        }
-        if (fromUtf16) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = utf::decodeUtf8(text, i).length;
-        if (length == 0) return Fault{line, "invalid UTF-8"};
-        i += length;
-    }
-    return std::nullopt;
-}
-
-Text decodeText(std::string_view bytes) {
-    if (bytes.starts_with(kUtf16BeBom)) {
-        return Fault{1, "UTF-16 must be little-endian, with the byte order mark FF FE"};
-    }
-    std::string text;
-    const bool fromUtf16 = bytes.starts_with(kUtf16LeBom);
-    if (fromUtf16) {
-        bytes.remove_prefix(kUtf16LeBom.size());
-        Utf16Result converted = utf16LeToUtf8(bytes);
-        if (!converted.fault.empty()) {
-            std::size_t line = 1;
-            for (std::size_t i = 0; i + 1 < converted.faultAt; i += 2) {
-                if (bytes[i] == '\n' && bytes[i + 1] == '\0') ++line;
-            }
-            return Fault{line, std::string(converted.fault) + " text"};
-        }
-        text = std::move(converted.utf8);
-    } else {
-        if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-        text = bytes;
-    }
-    if (auto fault = checkText(text, fromUtf16)) return *std::move(fault);
-    return text;
-}
-
+// The file's lines in UTF-8. Lines end at CR LF, LF or a lone CR, as regedit reads them; the
+// text after the last line end is a line too, if empty.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    LineReader(std::string_view bytes, Encoding encoding, FaultLog& faults)
+        : bytes_(bytes), encoding_(encoding), faults_(faults) {}
 
+    // The line stays valid until the next call.
     bool next(std::string_view& line) {
-        if (pos_ > text_.size()) return false;
-        const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
+        if (pos_ > bytes_.size()) return false;
         ++number_;
+        line = encoding_ == Encoding::kAnsi ? nextAnsi() : nextUtf16();
         return true;
     }
 
     std::size_t number() const { return number_; }
 
 private:
-    std::string_view text_;
+    std::string_view nextAnsi() {
+        std::size_t end = bytes_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) end = bytes_.size();
+        const std::string_view raw = bytes_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n') ++pos_;
+        return wellFormed(raw);
+    }
+
+    // The system's code page is UTF-8, whose converter reads each byte that is not part of a
+    // well-formed sequence as U+FFFD.
+    std::string_view wellFormed(std::string_view raw) {
+        std::size_t at = 0;
+        while (at < raw.size()) {
+            const std::size_t length = utf::decodeUtf8(raw, at).length;
+            if (length == 0) break;
+            at += length;
+        }
+        if (at == raw.size()) return raw;
+        buffer_.assign(raw.substr(0, at));
+        while (at < raw.size()) {
+            const std::size_t length = utf::decodeUtf8(raw, at).length;
+            if (length == 0) {
+                buffer_ += kReplacement;
+                ++at;
+            } else {
+                buffer_ += raw.substr(at, length);
+                at += length;
+            }
+        }
+        faults_.add(number_, "invalid UTF-8, read as U+FFFD");
+        return buffer_;
+    }
+
+    char16_t unitAt(std::size_t i) const {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes_[i]) |
+                                     static_cast<unsigned char>(bytes_[i + 1]) << 8);
+    }
+
+    std::string_view nextUtf16() {
+        std::size_t end = pos_;
+        while (end + 1 < bytes_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') end += 2;
+        buffer_.clear();
+        bool unpaired = false;
+        for (std::size_t i = pos_; i < end; i += 2) {
+            char32_t code = unitAt(i);
+            if (utf::isHighSurrogate(code) && i + 2 < end && utf::isLowSurrogate(unitAt(i + 2))) {
+                code = utf::fromSurrogates(code, unitAt(i + 2));
+                i += 2;
+            } else if (utf::isSurrogate(code)) {
+                // What the ANSI functions give for half a character.
+                code = '?';
+                unpaired = true;
+            }
+            utf::appendUtf8(buffer_, code);
+        }
+        if (unpaired) faults_.add(number_, "unpaired UTF-16 surrogate, read as ?");
+        if (end + 1 < bytes_.size()) {
+            pos_ = end + 2;
+            if (unitAt(end) == u'\r' && pos_ + 1 < bytes_.size() && unitAt(pos_) == u'\n') {
+                pos_ += 2;
+            }
+        } else {
+            if (end < bytes_.size()) {
+                faults_.add(number_, "the file ends in half a UTF-16 character, which is ignored");
+            }
+            pos_ = bytes_.size() + 1;
+        }
+        return buffer_;
+    }
+
+    std::string_view bytes_;
+    Encoding encoding_;
+    FaultLog& faults_;
     std::size_t pos_ = 0;
     std::size_t number_ = 0;
+    std::string buffer_;
 };
 
-enum class Quoted { kOk, kUnterminated, kBadEscape };
+struct Unquoted {
+    bool ok = false;
+    std::string text;
+    std::size_t end = 0;        // just past the closing quote
+    std::string problem;        // why it is not ok
+    std::string unknownEscape;  // the first escape regedit does not know, read as its character
+};
 
-// Reads a quoted string at the start of text, where regedit escapes only \ and ".
-Quoted readQuoted(std::string_view text, std::string& out, std::size_t& end) {
-    out.clear();
-    std::size_t i = 1;
-    while (true) {
-        const std::size_t stop = text.find_first_of("\"\\", i);
-        if (stop == std::string_view::npos) return Quoted::kUnterminated;
-        out.append(text.substr(i, stop - i));
-        if (text[stop] == '"') {
-            end = stop + 1;
-            return Quoted::kOk;
+// A quoted name or string at the start of text, with the escapes regedit reads: \\, \", \n
+// and \r. \0 makes the line unreadable; any other character after a backslash stands for
+// itself.
+Unquoted unquote(std::string_view text, std::string_view what) {
+    Unquoted result;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            result.ok = true;
+            result.end = i + 1;
+            return result;
         }
-        if (stop + 1 >= text.size()) return Quoted::kUnterminated;
-        const char escaped = text[stop + 1];
-        if (escaped != '\\' && escaped != '"') return Quoted::kBadEscape;
-        out += escaped;
-        i = stop + 2;
+        if (c != '\\') {
+            result.text += c;
+            continue;
+        }
+        if (++i == text.size()) break;
+        switch (const char escaped = text[i]) {
+            case 'n':
+                result.text += '\n';
+                break;
+            case 'r':
+                result.text += '\r';
+                break;
+            case '\\':
+            case '"':
+                result.text += escaped;
+                break;
+            case '0':
+                result.problem = "\\0 in " + std::string(what);
+                return result;
+            default:
+                if (result.unknownEscape.empty()) {
+                    result.unknownEscape = std::string("unknown escape \\") + escaped +
+                                           ", read as " + escaped +
+                                           " (\\\\ stands for a backslash)";
+                }
+                result.text += escaped;
+        }
+    }
+    result.problem = std::string(what) + " has no closing quote";
+    return result;
+}
+
+enum class HexChunk { kDone, kContinues, kBad };
+
+// One line's part of a hex list: bytes between commas; a backslash after the last comma
+// continues the list on the next line; a comment may end it.
+HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>& bytes) {
+    while (true) {
+        text = trimLeft(text);
+        if (text.empty()) return HexChunk::kDone;
+        const std::size_t digits = countHexDigits(text);
+        if (digits == 0) {
+            if (text.front() == ';') return HexChunk::kDone;
+            if (text.front() != '\\') return HexChunk::kBad;
+            return isEndOfData(text.substr(1)) ? HexChunk::kContinues : HexChunk::kBad;
+        }
+        const std::optional<std::uint32_t> byte = hexValue(text.substr(0, digits));
+        if (!byte || *byte > 0xFF) return HexChunk::kBad;
+        bytes.push_back(static_cast<std::uint8_t>(*byte));
+        text.remove_prefix(digits);
+        if (!text.starts_with(',')) return isEndOfData(text) ? HexChunk::kDone : HexChunk::kBad;
+        text.remove_prefix(1);
     }
 }
 
-std::optional<std::string> parseKeyPath(std::string_view line, std::string& reason) {
-    if (line.size() < 2 || line.back() != ']') {
-        reason = "expected ] at the end of the line";
-        return std::nullopt;
-    }
-    const std::string_view inner = line.substr(1, line.size() - 2);
-    if (inner.starts_with('-')) {
-        reason = "deleting a key is not supported";
-        return std::nullopt;
-    }
-    const std::size_t slash = inner.find('\\');
-    const std::string_view root = inner.substr(0, slash);
-    std::string path;
-    if (equalsIgnoringCase(root, "HKEY_LOCAL_MACHINE") || equalsIgnoringCase(root, "HKLM")) {
-        path = "HKEY_LOCAL_MACHINE";
-    } else if (equalsIgnoringCase(root, "HKEY_CURRENT_USER") || equalsIgnoringCase(root, "HKCU")) {
-        path = "HKEY_CURRENT_USER";
+bool isStringType(std::uint32_t type) {
+    return type == kTypeSz || type == kTypeExpandSz || type == kTypeMultiSz;
+}
+
+// hex(1), hex(2) and hex(7) data as RegQueryValueExA gives it: regedit reads the bytes as
+// UTF-16LE in a UTF-16 file and in the ANSI code page otherwise, and ends them with a NUL
+// when they do not end with one.
+std::vector<std::uint8_t> stringData(const std::vector<std::uint8_t>& bytes, Encoding encoding) {
+    std::string text;
+    if (encoding == Encoding::kUtf16Le) {
+        std::u16string units;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            units += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        }
+        if (!units.empty() && units.back() != 0) units += u'\0';
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            char32_t code = units[i];
+            if (utf::isHighSurrogate(code) && i + 1 < units.size() &&
+                utf::isLowSurrogate(units[i + 1])) {
+                code = utf::fromSurrogates(code, units[++i]);
+            } else if (utf::isSurrogate(code)) {
+                code = '?';
+            }
+            utf::appendUtf8(text, code);
+        }
     } else {
-        reason = "unknown root key; expected HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER";
-        return std::nullopt;
-    }
-    if (slash != std::string_view::npos) {
-        const std::string_view rest = inner.substr(slash + 1);
-        if (rest.empty() || rest.starts_with('\\') || rest.ends_with('\\') ||
-            rest.find("\\\\") != std::string_view::npos) {
-            reason = "empty key name in the path";
-            return std::nullopt;
+        const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        for (std::size_t at = 0; at < raw.size();) {
+            const std::size_t length = utf::decodeUtf8(raw, at).length;
+            text += length == 0 ? kReplacement : raw.substr(at, length);
+            at += length == 0 ? 1 : length;
         }
-        path += '\\';
-        path += rest;
+        if (!text.empty() && text.back() != '\0') text += '\0';
     }
-    return path;
-}
-
-std::optional<std::vector<std::uint8_t>> parseHexList(std::string_view list) {
-    std::vector<std::uint8_t> bytes;
-    if (trim(list).empty()) return bytes;
-    bytes.reserve(list.size() / 3 + 1);
-    while (true) {
-        const std::size_t comma = list.find(',');
-        const std::string_view item = trim(list.substr(0, comma));
-        if (item.size() != 2 || hexDigit(item[0]) < 0 || hexDigit(item[1]) < 0) {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(hexDigit(item[0]) << 4 | hexDigit(item[1])));
-        if (comma == std::string_view::npos) return bytes;
-        list.remove_prefix(comma + 1);
-    }
+    return {text.begin(), text.end()};
 }
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : lines_(text) {}
+    Parser(LineReader& lines, Encoding encoding, FaultLog& faults)
+        : lines_(lines), encoding_(encoding), faults_(faults) {}
 
-    std::optional<Fault> run() {
+    void run() {
         std::string_view line;
-        bool headerSeen = false;
         while (lines_.next(line)) {
-            const std::string_view content = trim(line);
-            if (!headerSeen) {
-                if (content.empty()) continue;
-                if (trimRight(line) != kHeader) return fail(expectedHeader());
-                headerSeen = true;
-                continue;
-            }
-            if (content.empty() || content.front() == ';') continue;
-            std::optional<Fault> fault;
-            if (content.front() == '[') {
-                fault = section(content);
-            } else if (content.front() == '"' || content.front() == '@') {
-                fault = current_ ? value(content) : fail("value before any [key]");
+            if (pending_) {
+                continueHex(line);
             } else {
-                fault = fail(current_ ? std::string(kBadName) : "expected [key]");
+                readLine(line);
             }
-            if (fault) return fault;
         }
-        if (!headerSeen) return Fault{1, expectedHeader()};
-        return std::nullopt;
+        if (pending_) {
+            // regedit keeps what it has read of a value that the file cuts off.
+            fault("the value from line " + std::to_string(pending_->line) +
+                  " goes on past the end of the file; what was read of it is kept");
+            finishHex();
+        }
     }
 
     RegFile take() { return std::move(file_); }
 
 private:
-    static std::string expectedHeader() { return "expected \"" + std::string(kHeader) + '"'; }
+    enum class Section { kNone, kKey, kSkipped };
 
-    Fault fail(std::string reason) const { return Fault{lines_.number(), std::move(reason)}; }
-
-    std::optional<Fault> section(std::string_view content) {
-        std::string reason;
-        std::optional<std::string> path = parseKeyPath(content, reason);
-        if (!path) return fail(std::move(reason));
-        // A key named twice gathers the values of both sections, as an import would.
-        current_ = &file_.keys.try_emplace(*std::move(path)).first->second;
-        return std::nullopt;
-    }
-
-    std::optional<Fault> value(std::string_view content) {
-        const std::size_t firstLine = lines_.number();
-        const auto failAtFirst = [&](std::string reason) {
-            return Fault{firstLine, std::move(reason)};
-        };
+    struct PendingHex {
+        std::size_t line;
         std::string name;
-        std::size_t pos = 1;
-        if (content.front() == '"' && readQuoted(content, name, pos) != Quoted::kOk) {
-            return failAtFirst(std::string(kBadName));
-        }
-        std::string_view rest = trimLeft(content.substr(pos));
-        if (!rest.starts_with('=')) return failAtFirst(std::string(kBadName));
-        rest = trimLeft(rest.substr(1));
+        std::uint32_t type;
+        std::vector<std::uint8_t> bytes;
+    };
 
-        RegValue parsed;
-        if (rest == "-") return failAtFirst("deleting a value is not supported");
-        if (rest.starts_with('"')) {
-            std::string text;
-            std::size_t end = 0;
-            switch (readQuoted(rest, text, end)) {
-                case Quoted::kUnterminated:
-                    return failAtFirst("unterminated string");
-                case Quoted::kBadEscape:
-                    return failAtFirst("unknown escape in a string; write \\\\ for \\");
-                case Quoted::kOk:
-                    break;
-            }
-            if (end != rest.size()) return failAtFirst("unexpected text after the string");
-            parsed.type = 1;  // REG_SZ
-            parsed.data.assign(text.begin(), text.end());
-            parsed.data.push_back(0);
-        } else if (rest.starts_with("dword:")) {
-            const std::string_view digits = rest.substr(6);
-            const std::optional<std::uint32_t> number = parseHex32(digits);
-            if (digits.size() != 8 || !number) return failAtFirst("expected dword:<8 hex digits>");
-            parsed.type = 4;  // REG_DWORD, little-endian
-            for (int shift = 0; shift < 32; shift += 8) {
-                parsed.data.push_back(static_cast<std::uint8_t>(*number >> shift));
-            }
-        } else if (rest.starts_with("hex:") || rest.starts_with("hex(")) {
-            std::size_t colon = 3;
-            parsed.type = 3;  // REG_BINARY
-            if (rest[3] == '(') {
-                const std::size_t close = rest.find(')');
-                std::optional<std::uint32_t> type;
-                if (close != std::string_view::npos) type = parseHex32(rest.substr(4, close - 4));
-                if (!type || close + 1 >= rest.size() || rest[close + 1] != ':') {
-                    return failAtFirst("expected hex(<type in hex>):");
-                }
-                parsed.type = *type;
-                colon = close + 1;
-            }
-            std::string list(rest.substr(colon + 1));
-            // A trailing backslash continues the list on the next line.
-            while (!list.empty() && list.back() == '\\') {
-                list.pop_back();
-                std::string_view more;
-                if (!lines_.next(more)) {
-                    return failAtFirst("the value continues past the end of the file");
-                }
-                list += trim(more);
-            }
-            std::optional<std::vector<std::uint8_t>> bytes = parseHexList(list);
-            if (!bytes) return failAtFirst("expected two hex digits for each byte");
-            parsed.data = *std::move(bytes);
-            if (parsed.type == 1 || parsed.type == 2 || parsed.type == 7) {
-                // Strings are stored as UTF-16LE; an ANSI reader gets them converted.
-                Utf16Result converted = utf16LeToUtf8(std::string_view(
-                    reinterpret_cast<const char*>(parsed.data.data()), parsed.data.size()));
-                if (!converted.fault.empty()) {
-                    return failAtFirst(std::string(converted.fault) + " string data");
-                }
-                parsed.data.assign(converted.utf8.begin(), converted.utf8.end());
-            }
-        } else {
-            return failAtFirst("expected \"string\", dword:, hex: or hex(<type>): after =");
-        }
-        current_->values.insert_or_assign(std::move(name), std::move(parsed));
-        return std::nullopt;
+    void fault(std::string reason) { faults_.add(lines_.number(), std::move(reason)); }
+
+    bool hasNul(std::string_view line) {
+        if (line.find('\0') == std::string_view::npos) return false;
+        fault(encoding_ == Encoding::kAnsi
+                  ? "NUL byte (a UTF-16 file needs the byte order mark FF FE)" +
+                        std::string(kLineSkipped)
+                  : "NUL character" + std::string(kLineSkipped));
+        return true;
     }
 
-    LineReader lines_;
+    void readLine(std::string_view line) {
+        if (hasNul(line)) return;
+        const std::string_view text = trimLeft(line);
+        if (text.empty() || text.front() == ';') return;
+        if (text.front() == '[') {
+            keyLine(text);
+        } else if (text.front() == '"' || text.front() == '@') {
+            valueLine(text);
+        } else {
+            fault("expected [key], \"name\"=value, @=value or a ; comment" +
+                  std::string(kLineSkipped));
+        }
+    }
+
+    // Full root name and the rest, or a reason why the path is not a key's.
+    std::optional<std::string> keyPath(std::string_view text, std::string& reason) {
+        const std::size_t slash = text.find('\\');
+        const std::string_view root = text.substr(0, slash);
+        const auto known = std::find_if(kRoots.begin(), kRoots.end(), [&](const RootName& r) {
+            return equalsIgnoringCase(root, r.name);
+        });
+        if (known == kRoots.end()) {
+            reason = "unknown root key " + quotedForMessage(root);
+            for (const RootName& r : kRoots) {
+                if (equalsIgnoringCase(root, r.abbreviation)) {
+                    reason += " (regedit reads only the full name, " + std::string(r.name) + ")";
+                }
+            }
+            return std::nullopt;
+        }
+        std::string path(known->name);
+        if (slash == std::string_view::npos) return path;
+        // The registry takes a path ending in backslashes as the path without them.
+        std::string_view rest = text.substr(slash + 1);
+        while (rest.ends_with('\\')) rest.remove_suffix(1);
+        if (rest.empty()) return path;
+        if (rest.starts_with('\\') || rest.find("\\\\") != std::string_view::npos) {
+            reason = "empty key name in the path";
+            return std::nullopt;
+        }
+        path += '\\';
+        path += rest;
+        return path;
+    }
+
+    void keyLine(std::string_view text) {
+        section_ = Section::kSkipped;
+        if (text.size() > 1 && isBlank(text[1])) {
+            return fault("blank after [" + std::string(kSectionSkipped));
+        }
+        // regedit takes the key up to the last ] and ignores what follows it.
+        const std::size_t close = text.rfind(']');
+        if (close == std::string_view::npos) {
+            return fault("expected ] at the end of the key" + std::string(kSectionSkipped));
+        }
+        std::string_view inner = text.substr(1, close - 1);
+        std::string reason;
+        if (inner.starts_with('-')) {
+            // Values after a deletion have no key to go into.
+            section_ = Section::kNone;
+            inner.remove_prefix(1);
+            if (inner.empty() || isBlank(inner.front())) {
+                return fault("expected a key right after [-" + std::string(kLineSkipped));
+            }
+            const std::optional<std::string> path = keyPath(inner, reason);
+            if (!path) return fault(reason + "; the deletion is skipped");
+            if (path->find('\\') == std::string::npos) {
+                return fault("a root key cannot be deleted" + std::string(kLineSkipped));
+            }
+            deleteKey(*path);
+            return;
+        }
+        std::optional<std::string> path = keyPath(inner, reason);
+        if (!path) return fault(reason + std::string(kSectionSkipped));
+        current_ = &createKey(*std::move(path));
+        section_ = Section::kKey;
+    }
+
+    // As RegCreateKeyEx, which creates the parents that are missing.
+    RegKey& createKey(std::string path) {
+        const auto [key, created] = file_.keys.try_emplace(path);
+        if (created) {
+            for (std::size_t slash = path.rfind('\\'); slash != std::string::npos;
+                 slash = path.rfind('\\', slash - 1)) {
+                if (!file_.keys.try_emplace(path.substr(0, slash)).second) break;
+            }
+        }
+        return key->second;
+    }
+
+    // The key and everything below it. "P\" to "P]" spans every path that starts with "P\",
+    // since ] follows \ and neither is a letter that folding could move.
+    void deleteKey(const std::string& path) {
+        file_.keys.erase(path);
+        file_.keys.erase(file_.keys.lower_bound(path + '\\'), file_.keys.lower_bound(path + ']'));
+    }
+
+    void valueLine(std::string_view text) {
+        const std::size_t firstLine = lines_.number();
+        std::string name;
+        std::string note;  // a fault of a line that is still read
+        std::size_t pos = 1;
+        if (text.front() == '"') {
+            Unquoted quoted = unquote(text, "the value's name");
+            if (!quoted.ok) return fault(quoted.problem + std::string(kLineSkipped));
+            name = std::move(quoted.text);
+            note = std::move(quoted.unknownEscape);
+            pos = quoted.end;
+        }
+        std::string_view rest = trimLeft(text.substr(pos));
+        if (!rest.starts_with('=')) {
+            return fault("expected = after the value's name" + std::string(kLineSkipped));
+        }
+        const std::string_view data = trimRight(trimLeft(rest.substr(1)));
+
+        RegValue value;
+        if (data.starts_with('-')) {
+            if (!isEndOfData(data.substr(1))) {
+                return fault("unexpected text after =-" + std::string(kLineSkipped));
+            }
+            if (!note.empty()) fault(std::move(note));
+            if (section_ == Section::kKey) current_->values.erase(name);
+            if (section_ == Section::kNone) outsideAnyKey();
+            return;
+        }
+        if (data.starts_with('"')) {
+            Unquoted quoted = unquote(data, "the string");
+            if (!quoted.ok) {
+                if (quoted.problem.ends_with("closing quote")) {
+                    quoted.problem += " (a string cannot go on to the next line)";
+                }
+                return fault(quoted.problem + std::string(kLineSkipped));
+            }
+            if (!isEndOfData(data.substr(quoted.end))) {
+                return fault("unexpected text after the string" + std::string(kLineSkipped));
+            }
+            if (note.empty()) note = std::move(quoted.unknownEscape);
+            value.type = kTypeSz;
+            value.data.assign(quoted.text.begin(), quoted.text.end());
+            value.data.push_back(0);
+        } else if (data.starts_with("dword:")) {
+            const std::string_view digits = trimLeft(data.substr(6));
+            const std::size_t count = countHexDigits(digits);
+            if (count == 0 || count > 8 || !isEndOfData(digits.substr(count))) {
+                return fault("expected dword: and 1 to 8 hex digits" + std::string(kLineSkipped));
+            }
+            const std::uint32_t number = *hexValue(digits.substr(0, count));
+            value.type = kTypeDword;  // little-endian, as the registry keeps it
+            for (int shift = 0; shift < 32; shift += 8) {
+                value.data.push_back(static_cast<std::uint8_t>(number >> shift));
+            }
+        } else if (data.starts_with("hex:") || data.starts_with("hex(")) {
+            std::string_view list = data.substr(4);
+            std::uint32_t type = kTypeBinary;
+            if (data[3] == '(') {
+                const std::size_t digits = countHexDigits(list);
+                const std::optional<std::uint32_t> number = hexValue(list.substr(0, digits));
+                if (digits == 0 || !number || !list.substr(digits).starts_with("):")) {
+                    return fault("expected hex(type): with the type in hex digits" +
+                                 std::string(kLineSkipped));
+                }
+                type = *number;
+                list.remove_prefix(digits + 2);
+            }
+            if (!note.empty()) fault(std::move(note));
+            pending_ = PendingHex{firstLine, std::move(name), type, {}};
+            readHex(list);
+            return;
+        } else {
+            return fault("expected \"text\", dword:, hex:, hex(type): or - after =" +
+                         std::string(kLineSkipped));
+        }
+        if (!note.empty()) fault(std::move(note));
+        store(std::move(name), std::move(value));
+    }
+
+    void readHex(std::string_view text) {
+        switch (readHexChunk(text, pending_->bytes)) {
+            case HexChunk::kDone:
+                return finishHex();
+            case HexChunk::kContinues:
+                return;
+            case HexChunk::kBad: {
+                std::string reason = "expected bytes as hex digits between commas";
+                reason +=
+                    pending_->line == lines_.number()
+                        ? std::string(kLineSkipped)
+                        : "; the value from line " + std::to_string(pending_->line) + " is skipped";
+                pending_.reset();
+                return fault(std::move(reason));
+            }
+        }
+    }
+
+    // Blank lines and comments may come between the lines of a hex list; anything else than
+    // hex data there ends the value, and regedit drops both.
+    void continueHex(std::string_view line) {
+        const std::string_view text = trimLeft(line);
+        if (line.find('\0') == std::string_view::npos && (text.empty() || text.front() == ';')) {
+            return;
+        }
+        if (line.find('\0') != std::string_view::npos || hexDigit(text.front()) < 0) {
+            const std::size_t first = pending_->line;
+            pending_.reset();
+            return fault("the value from line " + std::to_string(first) +
+                         " should go on here, but this is not hex data; the value and this "
+                         "line are skipped");
+        }
+        readHex(text);
+    }
+
+    void finishHex() {
+        PendingHex done = *std::move(pending_);
+        pending_.reset();
+        RegValue value{done.type, std::move(done.bytes)};
+        if (isStringType(value.type)) value.data = stringData(value.data, encoding_);
+        store(std::move(done.name), std::move(value));
+    }
+
+    void outsideAnyKey() {
+        fault("value outside any key (none is open before the first [key] or after a [-key])" +
+              std::string(kLineSkipped));
+    }
+
+    void store(std::string name, RegValue value) {
+        switch (section_) {
+            case Section::kKey:
+                current_->values.insert_or_assign(std::move(name), std::move(value));
+                return;
+            case Section::kNone:
+                return outsideAnyKey();
+            case Section::kSkipped:
+                return;  // the key's line has said so
+        }
+    }
+
+    LineReader& lines_;
+    Encoding encoding_;
+    FaultLog& faults_;
     RegFile file_;
+    Section section_ = Section::kNone;
     RegKey* current_ = nullptr;
+    std::optional<PendingHex> pending_;
 };
+
+bool readHeader(LineReader& lines, Encoding encoding, FaultLog& faults) {
+    std::string_view line;
+    lines.next(line);
+    constexpr std::string_view kNothingRead = "; nothing in the file is read";
+    if (line.find('\0') != std::string_view::npos) {
+        faults.add(1, (encoding == Encoding::kAnsi
+                           ? "NUL byte in the header (a UTF-16 file needs the byte order mark "
+                             "FF FE)"
+                           : "NUL character in the header") +
+                          std::string(kNothingRead));
+        return false;
+    }
+    const std::string_view header = trimLeft(line);
+    if (header == kHeader4 || header == kHeader5) return true;
+    faults.add(1, header == "REGEDIT"
+                      ? "Windows 3.1's REGEDIT format is not read" + std::string(kNothingRead)
+                      : "expected REGEDIT4 or " + std::string(kHeader5) + " as the first line" +
+                            std::string(kNothingRead));
+    return false;
+}
 
 }  // namespace
 
@@ -401,23 +655,40 @@ const RegKey* RegFile::findKey(std::string_view path) const {
     return found == keys.end() ? nullptr : &found->second;
 }
 
-std::string RegParseError::message() const {
+std::string RegFault::message() const {
     return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
 }
 
 RegParseResult parseRegFile(std::string_view bytes) {
+    RegParseResult result;
+    FaultLog faults;
+    const auto finish = [&] {
+        result.faultCount = faults.count();
+        result.faults = faults.takeFirst();
+        return std::move(result);
+    };
     if (bytes.size() > kMaxRegFileSize) {
-        return RegParseError{0, "the file is larger than 16 MiB"};
+        faults.add(0, std::string(kTooLargeReason));
+        return finish();
     }
-    Text text = decodeText(bytes);
-    if (auto* fault = std::get_if<Fault>(&text)) {
-        return RegParseError{fault->line, std::move(fault->reason)};
+    Encoding encoding = Encoding::kAnsi;
+    if (bytes.starts_with(kUtf16LeBom)) {
+        encoding = Encoding::kUtf16Le;
+        bytes.remove_prefix(kUtf16LeBom.size());
+    } else if (bytes.starts_with(kUtf16BeBom)) {
+        faults.add(1,
+                   "UTF-16 big-endian (byte order mark FE FF) is not read, only UTF-16LE (FF "
+                   "FE); nothing in the file is read");
+        return finish();
+    } else if (bytes.starts_with(kUtf8Bom)) {
+        bytes.remove_prefix(kUtf8Bom.size());
     }
-    Parser parser(std::get<std::string>(text));
-    if (std::optional<Fault> fault = parser.run()) {
-        return RegParseError{fault->line, std::move(fault->reason)};
-    }
-    return parser.take();
+    LineReader lines(bytes, encoding, faults);
+    if (!readHeader(lines, encoding, faults)) return finish();
+    Parser parser(lines, encoding, faults);
+    parser.run();
+    result.file = parser.take();
+    return finish();
 }
 
 }  // namespace lurrin::platform

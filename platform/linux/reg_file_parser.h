@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace lurrin::platform {
@@ -32,24 +31,38 @@ struct RegKey {
 
 struct RegFile {
     // By full path with the root written out, e.g. "HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft".
+    // The parents of every key are keys too, as an import creates them.
     std::map<std::string, RegKey, CaseInsensitiveLess> keys;
     const RegKey* findKey(std::string_view path) const;
 };
 
-struct RegParseError {
+// A line that was skipped, or read otherwise than it is written.
+struct RegFault {
     std::size_t line = 0;  // 1-based; 0 when the fault lies with the file as a whole
     std::string reason;
     std::string message() const;  // "line 7: expected ..." or, for line 0, the reason alone
+    friend bool operator==(const RegFault&, const RegFault&) = default;
 };
 
-inline constexpr std::size_t kMaxRegFileSize = 16 * 1024 * 1024;
+// Far above the largest exports of a whole registry, and small enough that every value's size
+// fits in 32 bits.
+inline constexpr std::size_t kMaxRegFileSize = std::size_t{1} << 30;
+inline constexpr std::string_view kTooLargeReason =
+    "the file is larger than 1 GiB; nothing in it is read";
+// A broken file could have a fault on every line; a few say enough, and the rest are counted.
+inline constexpr std::size_t kMaxReportedFaults = 5;
 
-using RegParseResult = std::variant<RegFile, RegParseError>;
+struct RegParseResult {
+    RegFile file;
+    std::vector<RegFault> faults;  // the first kMaxReportedFaults, in the order of their lines
+    std::size_t faultCount = 0;    // all of them
+};
 
-// Reads a file in the Windows registry export format ("Windows Registry Editor Version 5.00"),
-// UTF-8 (with or without a byte order mark) or UTF-16LE with its byte order mark. All or
-// nothing: any fault gives an error and no keys. Deletions ([-key], "name"=-) are faults, as
-// nothing is there to delete from.
+// Reads a file as regedit imports it: the header "REGEDIT4" or "Windows Registry Editor
+// Version 5.00" on the first line; UTF-16LE with its byte order mark, or else the ANSI code
+// page (UTF-8 here, with or without a byte order mark); lines ending in CR LF, LF or CR. A
+// line that regedit would skip is skipped and noted as a fault, and the rest of the file is
+// kept. Deletions ([-key], "name"=-) apply in the order of the file.
 RegParseResult parseRegFile(std::string_view bytes);
 
 }  // namespace lurrin::platform

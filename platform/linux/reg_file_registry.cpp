@@ -1,18 +1,20 @@
 #include "platform/linux/reg_file_registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <variant>
+#include <vector>
 
 #include "platform/linux/reg_file_parser.h"
 
@@ -26,39 +28,81 @@ constexpr Status kErrorInvalidParameter = 87;
 
 constexpr std::uint32_t kWriteRights = kKeySetValue | kKeyCreateSubKey | kKeyCreateLink;
 
-struct FileBytes {
-    bool missing = false;
+// Which file was read, and as it was then. The size is there for file systems whose times
+// are coarse.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    off_t size = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity identityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+            status.st_size};
+}
+
+struct ClosedAtTheEnd {
+    int fd;
+    explicit ClosedAtTheEnd(int descriptor) : fd(descriptor) {}
+    ClosedAtTheEnd(const ClosedAtTheEnd&) = delete;
+    ClosedAtTheEnd& operator=(const ClosedAtTheEnd&) = delete;
+    ~ClosedAtTheEnd() { close(fd); }
+};
+
+std::string systemError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+struct Loaded {
+    std::string path;
+    FileIdentity identity;
+    std::shared_ptr<const RegFile> file;
+    std::vector<std::string> complaints;  // the file's faults, one line each
+};
+
+// Reads and parses the file, or says why not. A file over the parser's limit is refused
+// without being read; one that grows while it is read, soon past the limit.
+std::optional<Loaded> load(const std::string& path, std::vector<std::string>& complaints) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        complaints.push_back(systemError("cannot open the file"));
+        return std::nullopt;
+    }
+    const ClosedAtTheEnd closer(fd);
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        complaints.push_back(systemError("cannot read the file"));
+        return std::nullopt;
+    }
+    Loaded loaded{path, identityOf(status), std::make_shared<const RegFile>(), {}};
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxRegFileSize) {
+        loaded.complaints.emplace_back(kTooLargeReason);
+        return loaded;
+    }
     std::string bytes;
-    std::string error;  // empty when the file was read
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Stops reading soon past the parser's limit: an oversized file is refused without being read
-// whole.
-FileBytes readFile(const std::string& path) {
-    FileBytes result;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        if (errno == ENOENT) {
-            result.missing = true;
-        } else {
-            result.error = std::string("cannot open the file: ") + std::strerror(errno);
-        }
-        return result;
-    }
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
-    while (result.bytes.size() <= kMaxRegFileSize) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        result.bytes.append(buffer, count);
-        if (count < sizeof buffer) break;
+    while (bytes.size() <= kMaxRegFileSize) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            complaints.push_back(systemError("cannot read the file"));
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    if (std::ferror(file.get())) {
-        result.error = std::string("cannot read the file: ") + std::strerror(errno);
+    RegParseResult parsed = parseRegFile(bytes);
+    for (const RegFault& fault : parsed.faults) loaded.complaints.push_back(fault.message());
+    if (parsed.faultCount > parsed.faults.size()) {
+        loaded.complaints.push_back(std::to_string(parsed.faultCount - parsed.faults.size()) +
+                                    " more faults, not shown");
     }
-    return result;
+    loaded.file = std::make_shared<const RegFile>(std::move(parsed.file));
+    return loaded;
 }
 
 }  // namespace
@@ -67,34 +111,87 @@ bool currentUserMayWrite(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-struct RegFileRegistry::State {
-    std::string path;
-    WritableCheck mayWrite;
-    RegFile file;  // never changes after loading, so it is read without the lock
+RegFileLocation besideTheProgramOr(const std::string& programFolder,
+                                   const std::string& systemPath) {
+    const std::string beside = programFolder + "/machine.reg";
+    struct stat status {};
+    if (stat(beside.c_str(), &status) != 0) return {systemPath, {}};
+    if (S_ISREG(status.st_mode)) return {beside, {}};
+    return {systemPath, beside + ": " + (S_ISDIR(status.st_mode) ? "a folder" : "not a file") +
+                            ", so the registry file read is " + systemPath};
+}
 
-    std::mutex mutex;  // guards the handles: Windows lets any thread use the registry
-    std::unordered_map<KeyHandle, const RegKey*> open;
+struct OpenKey {
+    std::shared_ptr<const RegFile> file;  // keeps the key alive while the file is read anew
+    const RegKey* key;
+};
+
+struct RegFileRegistry::State {
+    RegFileLocator locate;
+    WritableCheck mayWrite;
+
+    std::mutex mutex;  // guards all below: Windows lets any thread use the registry
+    std::string path;  // of the file last looked for, whose rights the keys have
+    std::optional<Loaded> loaded;
+    std::shared_ptr<const RegFile> empty = std::make_shared<const RegFile>();
+    std::vector<std::string> lastSaid;
+    std::unordered_map<KeyHandle, OpenKey> open;
     KeyHandle lastHandle = 0;
+
+    // The file as it is now: read again only when it is another file or has changed.
+    std::shared_ptr<const RegFile> current() {
+        const RegFileLocation location = locate();
+        std::vector<std::string> said;
+        if (!location.note.empty()) said.push_back(location.note);
+        std::vector<std::string> complaints;
+        std::shared_ptr<const RegFile> file = this->file(location.path, complaints);
+        for (const std::string& complaint : complaints) {
+            said.push_back(location.path + ": " + complaint);
+        }
+        if (said != lastSaid) {
+            // One write of each whole line, so that it is not interleaved with other output.
+            for (const std::string& line : said) std::cerr << ("lurrin: " + line + '\n');
+            std::cerr << std::flush;
+            lastSaid = std::move(said);
+        }
+        return file;
+    }
+
+    std::shared_ptr<const RegFile> file(const std::string& filePath,
+                                        std::vector<std::string>& complaints) {
+        path = filePath;
+        struct stat status {};
+        if (stat(filePath.c_str(), &status) != 0) {
+            loaded.reset();
+            // No file: simply no keys, as on a system without them.
+            if (errno != ENOENT) complaints.push_back(systemError("cannot open the file"));
+            return empty;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            loaded.reset();
+            complaints.push_back("a folder, not a file");
+            return empty;
+        }
+        if (!loaded || loaded->path != filePath || loaded->identity != identityOf(status)) {
+            loaded = load(filePath, complaints);
+            if (!loaded) return empty;
+        }
+        complaints.insert(complaints.end(), loaded->complaints.begin(), loaded->complaints.end());
+        return loaded->file;
+    }
 };
 
 RegFileRegistry::RegFileRegistry(std::string path, WritableCheck mayWrite)
-    : state_(std::make_unique<State>()) {
-    state_->path = std::move(path);
-    state_->mayWrite = std::move(mayWrite);
+    : RegFileRegistry(
+          [path = std::move(path)] {
+              return RegFileLocation{path, {}};
+          },
+          std::move(mayWrite)) {}
 
-    FileBytes read = readFile(state_->path);
-    if (read.missing) return;  // no file: simply no keys, as on a system without them
-    std::string problem = std::move(read.error);
-    if (problem.empty()) {
-        RegParseResult parsed = parseRegFile(read.bytes);
-        if (auto* file = std::get_if<RegFile>(&parsed)) {
-            state_->file = std::move(*file);
-            return;
-        }
-        problem = std::get<RegParseError>(parsed).message();
-    }
-    // One write of the whole line, so that it is not interleaved with other output.
-    std::cerr << ("lurrin: " + state_->path + ": " + problem + '\n') << std::flush;
+RegFileRegistry::RegFileRegistry(RegFileLocator locate, WritableCheck mayWrite)
+    : state_(std::make_unique<State>()) {
+    state_->locate = std::move(locate);
+    state_->mayWrite = std::move(mayWrite);
 }
 
 RegFileRegistry::~RegFileRegistry() = default;
@@ -115,21 +212,22 @@ Status RegFileRegistry::RegOpenKeyExA(KeyHandle key, const char* subKey, std::ui
         path += '\\';
         path += subKey;
     }
-    const RegKey* found = state_->file.findKey(path);
+
+    const std::lock_guard lock(state_->mutex);
+    std::shared_ptr<const RegFile> file = state_->current();
+    const RegKey* found = file->findKey(path);
     if (found == nullptr) return kErrorFileNotFound;
     // Write rights follow the file's: a standard user may not change the machine's keys.
     if ((samDesired & kWriteRights) != 0 && !(state_->mayWrite && state_->mayWrite(state_->path))) {
         return kErrorAccessDenied;
     }
-
-    const std::lock_guard lock(state_->mutex);
     KeyHandle handle = state_->lastHandle;
     do {
         ++handle;
     } while (handle == 0 || handle == kHKeyLocalMachine || handle == kHKeyCurrentUser ||
              state_->open.contains(handle));
     state_->lastHandle = handle;
-    state_->open.emplace(handle, found);
+    state_->open.emplace(handle, OpenKey{std::move(file), found});
     *result = handle;
     return kErrorSuccess;
 }
@@ -137,14 +235,14 @@ Status RegFileRegistry::RegOpenKeyExA(KeyHandle key, const char* subKey, std::ui
 Status RegFileRegistry::RegQueryValueExA(KeyHandle key, const char* valueName, std::uint32_t*,
                                          std::uint32_t* type, std::uint8_t* data,
                                          std::uint32_t* dataSize) {
-    const RegKey* open = nullptr;
+    OpenKey open;
     {
         const std::lock_guard lock(state_->mutex);
         const auto found = state_->open.find(key);
         if (found == state_->open.end()) return kErrorInvalidHandle;
         open = found->second;
     }
-    const RegValue* value = open->findValue(valueName != nullptr ? valueName : "");
+    const RegValue* value = open.key->findValue(valueName != nullptr ? valueName : "");
     if (value == nullptr) return kErrorFileNotFound;
     if (type != nullptr) *type = value->type;
     if (dataSize == nullptr) return data == nullptr ? kErrorSuccess : kErrorInvalidParameter;

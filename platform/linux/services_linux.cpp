@@ -8,24 +8,19 @@
 
 namespace lurrin::platform {
 
-namespace {
-
-// A build tree keeps its own registry file beside the program, so that it runs without being
-// installed; an installed program reads the one in the system's configuration folder.
-std::string machineRegistryPath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = program.parent_path() / "machine.reg";
-        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-    }
-    return LURRIN_MACHINE_REGISTRY;
-}
-
-}  // namespace
-
 std::unique_ptr<Registry> makeMachineRegistry() {
-    return std::make_unique<RegFileRegistry>(machineRegistryPath());
+    // A build tree keeps its own registry file beside the program, so that it runs without
+    // being installed; an installed program reads the one in the system's configuration
+    // folder. Looked for at each read, like the file itself.
+    return std::make_unique<RegFileRegistry>(
+        [] {
+            std::error_code error;
+            const std::filesystem::path program =
+                std::filesystem::read_symlink("/proc/self/exe", error);
+            if (error) return RegFileLocation{LURRIN_MACHINE_REGISTRY, {}};
+            return besideTheProgramOr(program.parent_path().string(), LURRIN_MACHINE_REGISTRY);
+        },
+        currentUserMayWrite);
 }
 
 std::unique_ptr<ProcessLauncher> makeProcessLauncher() {

@@ -8,14 +8,11 @@ target_sources(lurrin_platform PRIVATE
     linux/text_encoding_utf8.cpp
 )
 
-# The machine-wide registry stand-in. The build tree gets its own copy beside the program,
-# pointing at the build tree's System Information.
-include(GNUInstallDirs)
-set(LURRIN_MACHINE_REGISTRY "${CMAKE_INSTALL_FULL_SYSCONFDIR}/lurrin/machine.reg"
-    CACHE STRING "The registry file an installed LURRIN reads")
+# The machine-wide registry stand-in (LURRIN_MACHINE_REGISTRY, in cmake/Options.cmake). The
+# build tree gets its own copy beside the program, pointing at the build tree's System
+# Information.
 target_compile_definitions(lurrin_platform PRIVATE
     LURRIN_MACHINE_REGISTRY="${LURRIN_MACHINE_REGISTRY}")
 # The build tree lays System Information out as an installation does, in libexec/lurrin.
-set(LURRIN_MSINFO_FOLDER "${PROJECT_BINARY_DIR}/libexec/lurrin")
-set(LURRIN_MSINFO_PROGRAM "${LURRIN_MSINFO_FOLDER}/msinfo32")
-configure_file(linux/machine.reg.in ${PROJECT_BINARY_DIR}/machine.reg @ONLY)
+include(${PROJECT_SOURCE_DIR}/cmake/MachineRegistry.cmake)
+lurrin_machine_registry(${PROJECT_BINARY_DIR}/machine.reg "${PROJECT_BINARY_DIR}/libexec/lurrin")

@@ -6,3 +6,7 @@ target_sources(lurrin_platform PRIVATE
     windows/text_encoding_windows.cpp
 )
 target_link_libraries(lurrin_platform PRIVATE advapi32)
+# <windows.h> without its rarely used parts, and without its min and max macros, which break
+# std::min, std::max and std::numeric_limits<T>::max. PUBLIC, so that every source that
+# includes it, the Windows tests too, sees the same declarations.
+target_compile_definitions(lurrin_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -1,11 +1,11 @@
+# shellcheck shell=bash
 # Sourced by dev.sh. The whole unit suite once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the run.
-test_steps+=(run_tests_with_sanitizers)
+# UndefinedBehaviorSanitizer; any report fails the run. The test preset sets ASAN_OPTIONS and
+# UBSAN_OPTIONS so that the first report stops the test, and leaves the end-to-end test out.
+test_step sanitizers run_tests_with_sanitizers \
+    "build/sanitizers: the unit and window tests under ASan and UBSan"
 
 run_tests_with_sanitizers() {
-    cmake --preset sanitizers
-    cmake --build --preset sanitizers
-    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --preset sanitizers -j "$(nproc)"
+    configure_and_build sanitizers
+    ctest --preset sanitizers -j "$(nproc)"
 }

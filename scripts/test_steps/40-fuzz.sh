@@ -1,17 +1,20 @@
+# shellcheck shell=bash
 # Sourced by dev.sh. The libFuzzer targets of fuzz/, built with clang in build/fuzz and run
 # half a minute each from their seeds; a crash, leak, hang or failed check fails the run and
 # shows the input, which is kept in build/fuzz/artifacts/.
 # Alone, once the packages are there: bash scripts/test_steps/40-fuzz.sh
 
+# Run alone, this file needs the library that dev.sh has already loaded.
+# shellcheck source=SCRIPTDIR/../lib.sh
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
 test_packages+=(clang-14 libclang-rt-14-dev libgumbo-dev)
-test_steps+=(run_fuzz_targets)
+test_step fuzz run_fuzz_targets "build/fuzz: each libFuzzer target for 30 s"
 
 # In a subshell, so that the trap ends with the step.
 run_fuzz_targets() (
     set -euo pipefail
-    configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DLURRIN_FUZZ=ON -DLURRIN_LOGIC_ONLY=ON -DLURRIN_BUILD_TESTS=OFF \
-        -DLURRIN_BUILD_BENCHMARKS=OFF
+    configure_and_build fuzz
 
     local tmp target artifact
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-fuzz.XXXXXX")
@@ -45,12 +48,5 @@ run_fuzz_targets() (
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-    # dev.sh's, for a run without it.
-    configure_and_build() {
-        local folder=$1
-        shift
-        cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-        cmake --build "$folder"
-    }
     run_fuzz_targets
 fi

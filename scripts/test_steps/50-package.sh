@@ -1,26 +1,31 @@
+# shellcheck shell=bash
 # Sourced by dev.sh. LURRIN as a user installs it: the Debian package is built with CPack into
 # build/package, checked with lintian and the desktop entry and AppStream validators, installed
-# with apt-get, the end-to-end test runs against the installed program, and the package is
+# with apt-get, every end-to-end run runs against the installed program, and the package is
 # purged again. Then `cmake --install` of build/test into a temporary folder, for the layout
 # under a prefix other than /usr.
-# Alone, once build/test is built: bash scripts/test_steps/50-package.sh
+# Alone: ./dev.sh test package, or bash scripts/test_steps/50-package.sh
+
+# Run alone, this file needs the library that dev.sh has already loaded.
+# shellcheck source=SCRIPTDIR/../lib.sh
+declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # dpkg-dev brings dpkg-shlibdeps, dpkg-buildflags and dpkg-parsechangelog; CPack finds the
 # programs to hand to dpkg-shlibdeps with file.
 test_packages+=(desktop-file-utils appstream dpkg-dev file lintian)
-test_steps+=(test_package)
+test_step package test_package \
+    "build/package: the Debian package, checked, installed, tested end to end, purged"
 
 # In a subshell, so that the trap ends with the step.
 test_package() (
     set -euo pipefail
     local started=$SECONDS app_id=example.ostwick.Lurrin build=build/package
-    local as_root=() installed=false staging=""
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    local installed=false staging=""
     fail() {
         echo "FAIL package: $*" >&2
         exit 1
     }
-    purge() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq lurrin; }
+    purge() { apt_get purge -y -qq lurrin; }
     # Also when a check fails: the machine is left without the package, and without its
     # registry file, which a plain remove would keep as a conffile.
     trap '[ "$installed" = false ] || purge >/dev/null || true
@@ -41,9 +46,7 @@ test_package() (
     cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
     cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
     ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-    configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-        -DLURRIN_BUILD_TESTS=OFF -DLURRIN_BUILD_BENCHMARKS=OFF \
-        "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    configure_and_build package "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 
     local version registry deb
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -88,7 +91,7 @@ test_package() (
 
     # --- Installed ---------------------------------------------------------------------------
     installed=true
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb"
+    apt_get install -y -qq "./$deb"
     echo "Installed files:"
     dpkg -L lurrin | sort | while read -r path; do [ -d "$path" ] || echo "    $path"; done
 
@@ -107,8 +110,9 @@ test_package() (
     dpkg-query -W -f='${Conffiles}' lurrin | grep -qF " $registry " ||
         fail "$registry is not a conffile of the package"
 
-    # System Information opens only through the registry file compiled in, /etc/lurrin/machine.reg,
-    # as no machine.reg lies beside /usr/bin/lurrin.
+    # Every run in tests/e2e/runs/, one after another. System Information opens only through
+    # the registry file compiled in, /etc/lurrin/machine.reg, as no machine.reg lies beside
+    # /usr/bin/lurrin.
     tests/e2e/run_e2e.sh /usr/bin/lurrin
 
     purge
@@ -122,7 +126,7 @@ test_package() (
     # --- cmake --install ---------------------------------------------------------------------
     # build/test has the default prefix, /usr/local, where everything lies under the prefix and
     # so moves with --prefix; anything installed outside it would show in the staging folder.
-    [ -f build/test/CMakeCache.txt ] || fail "no build in build/test: run ./dev.sh test"
+    build_main
     local prefix=/opt/lurrin relative
     staging=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-install.XXXXXX")
     DESTDIR="$staging" cmake --install build/test --prefix "$prefix" >/dev/null
@@ -150,11 +154,5 @@ test_package() (
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-    # dev.sh's own, which this file has when dev.sh sources it.
-    eval "$(sed -n '/^configure_and_build() {$/,/^}$/p' dev.sh)"
-    declare -F configure_and_build >/dev/null || {
-        echo "dev.sh defines no configure_and_build" >&2
-        exit 1
-    }
     test_package
 fi

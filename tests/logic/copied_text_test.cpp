@@ -22,16 +22,17 @@ TEST_P(CopiedText, HasWindowsLineBreaks) {
     EXPECT_EQ(withCrLfLineBreaks(GetParam().boxText), GetParam().copied);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopiedText,
-                         testing::Values(LineBreakCase{"Empty", u"", u""},
-                                         LineBreakCase{"OneLine", u"<meta>", u"<meta>"},
-                                         LineBreakCase{"ThreeLines", u"a\nb\nc", u"a\r\nb\r\nc"},
-                                         LineBreakCase{"BareLineFeed", u"a\nb", u"a\r\nb"},
-                                         LineBreakCase{"CrLfKeptAsItIs", u"a\r\nb", u"a\r\nb"},
-                                         LineBreakCase{"EmptyLinesKept", u"\n\n", u"\r\n\r\n"},
-                                         LineBreakCase{"NoBreakSpaceKept", u"a\u00a0b",
-                                                       u"a\u00a0b"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopiedText,
+    testing::Values(LineBreakCase{"Empty", u"", u""},
+                    LineBreakCase{"OneLine", u"<meta>", u"<meta>"},
+                    LineBreakCase{"ThreeLines", u"a\nb\nc", u"a\r\nb\r\nc"},
+                    LineBreakCase{"BareLineFeed", u"a\nb", u"a\r\nb"},
+                    LineBreakCase{"CrLfKeptAsItIs", u"a\r\nb", u"a\r\nb"},
+                    LineBreakCase{"EmptyLinesKept", u"\n\n", u"\r\n\r\n"},
+                    LineBreakCase{"NoBreakSpaceKept", u"a\u00a0b", u"a\u00a0b"},
+                    LineBreakCase{"UnicodeSeparatorsKept", u"a\u2028b\u2029c", u"a\u2028b\u2029c"}),
+    CaseName());
 
 }  // namespace
 }  // namespace lurrin

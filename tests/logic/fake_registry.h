@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     std::optional<platform::Status> openResult;  // forces the open's answer, e.g. access denied
     // Forces the size that a successful query gives back, as a registry that misreports might.
     std::optional<std::uint32_t> reportedSize;
+    bool queryThrows = false;  // as a text conversion that fails between the open and the close
     std::vector<std::string> calls;
     std::vector<std::uint32_t> masks;
 
@@ -48,6 +50,7 @@ public:
                                       std::uint32_t*, std::uint32_t* type, std::uint8_t* data,
                                       std::uint32_t* dataSize) override {
         calls.push_back(std::string("query ") + valueName + " " + std::to_string(*dataSize));
+        if (queryThrows) throw std::runtime_error("the text cannot be converted");
         const auto found = open_.find(key);
         if (found == open_.end()) return platform::kErrorInvalidHandle;
         const auto value = found->second->find(valueName);

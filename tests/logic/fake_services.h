@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_finder.h"
@@ -22,10 +23,10 @@ class FakeLauncher : public platform::ProcessLauncher {
 public:
     std::set<std::u16string> runnable;
     std::vector<std::u16string> launched;
+    std::string failure = "cannot start";  // the reason it gives for what it does not start
     void launch(std::u16string_view commandLine) override {
         launched.emplace_back(commandLine);
-        if (!runnable.count(std::u16string(commandLine)))
-            throw platform::LaunchError("cannot start");
+        if (!runnable.count(std::u16string(commandLine))) throw platform::LaunchError(failure);
     }
 };
 

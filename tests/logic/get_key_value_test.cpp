@@ -104,6 +104,16 @@ TEST_F(GetKeyValueCalls, ARefusedOpenFailsLikeAMissingKey) {
     EXPECT_THAT(registry.calls, testing::ElementsAre("open SOFTWARE\\Test", "close 0"));
 }
 
+TEST_F(GetKeyValueCalls, AnErrorAfterTheOpenStillClosesTheKey) {
+    registry.keys[kKey]["V"] = stringValue("x");
+    registry.queryThrows = true;
+    EXPECT_THROW(GetKeyValue(registry, kHKeyLocalMachine, u"SOFTWARE\\Test", u"V", KeyVal),
+                 std::runtime_error);
+    EXPECT_THAT(registry.calls,
+                testing::ElementsAre("open SOFTWARE\\Test", "query V 1024", "close 1"));
+    EXPECT_EQ(registry.openKeys(), 0u);
+}
+
 TEST_F(GetKeyValueCalls, AnExpandableStringIsExpanded) {
     // PATH is set on every system the tests run on.
     const char* path = std::getenv("PATH");

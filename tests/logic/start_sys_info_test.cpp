@@ -11,6 +11,7 @@ namespace lurrin {
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 using testing::ElementsAre;
 using testing_support::borrowed;
 using testing_support::FakeFiles;
@@ -154,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {u"\"C:\\Tools\\MSINFO32.EXE\""},
                                {u"C:\\Tools\\MSINFO32.EXE"},
                                true},
+                    BranchCase{"FolderWithANul",
+                               std::nullopt,
+                               stringValue("C:\\Tools\0x\0"s),
+                               {u"\"C:\\Tools\0x\\MSINFO32.EXE\""s},
+                               {u"C:\\Tools\0x\\MSINFO32.EXE"s},
+                               {"MSINFO"},
+                               {},
+                               {},
+                               true},
                     BranchCase{"ZeroByteFolderValue",
                                std::nullopt,
                                StoredValue{kRegSz, {}},
@@ -166,6 +176,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BranchCase{
                         "BothKeysMissing", std::nullopt, std::nullopt, {}, {}, {}, {}, {}, true}),
     CaseName());
+
+TEST(StartSysInfo, SaysWhyALaunchFailedOnOneLineBesideTheMessage) {
+    FakeRegistry registry;
+    registry.keys[kPathKey]["PATH"] = stringValue("C:\\gone.exe");
+    FakeLauncher launcher;
+    launcher.failure = "C:\\gone.exe: No such file or directory";
+    FakeFiles files;
+    FakeMessages messages;
+    testing::internal::CaptureStderr();
+    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                 messages);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: System Information: C:\\gone.exe: No such file or directory\n");
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(StartSysInfo, AnErrorInTheRegistryIsSaidAndTheKeyClosed) {
+    FakeRegistry registry;
+    registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
+    registry.queryThrows = true;
+    FakeLauncher launcher;
+    FakeFiles files;
+    FakeMessages messages;
+    testing::internal::CaptureStderr();
+    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                 messages);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: System Information: the text cannot be converted\n");
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(registry.openKeys(), 0u);
+}
 
 TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled) {
     FakeRegistry registry;

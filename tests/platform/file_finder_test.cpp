@@ -51,5 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"EmptyPath", "", u""}),
     CaseName());
 
+TEST_F(FindNormalFile, RefusesAPathWithANulRatherThanCutItShort) {
+    using namespace std::string_literals;
+    const std::u16string file = fromAnsiCodePage((folder / "msinfo32").string());
+    EXPECT_EQ(PosixFileFinder().findNormalFile(file), u"msinfo32");
+    EXPECT_EQ(PosixFileFinder().findNormalFile(file + u"\0/other"s), u"");
+}
+
 }  // namespace
 }  // namespace lurrin::platform

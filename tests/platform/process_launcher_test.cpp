@@ -14,6 +14,15 @@
 #include "platform/linux/process_launcher_posix.h"
 
 namespace lurrin::platform {
+
+void PrintTo(const CommandLineReading& reading, std::ostream* out) {
+    const auto text = [](const std::u16string& units) {
+        return std::string(units.begin(), units.end());
+    };
+    *out << "program \"" << text(reading.program) << "\", arguments";
+    for (const std::u16string& argument : reading.arguments) *out << " \"" << text(argument) << '"';
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,6 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EmptyQuotedArgument", u"app \"\" x", {u"app", u"", u"x"}}),
     CaseName());
 
+struct ReadingsCase {
+    const char* name;
+    std::u16string commandLine;
+    std::vector<CommandLineReading> readings;
+    friend void PrintTo(const ReadingsCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class CommandLineReadings : public testing::TestWithParam<ReadingsCase> {};
+
+TEST_P(CommandLineReadings, EndAnUnquotedProgramAtEachBlankInTurn) {
+    EXPECT_EQ(readingsOfCommandLine(GetParam().commandLine), GetParam().readings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineReadings,
+    testing::Values(
+        ReadingsCase{"Empty", u"  ", {}},
+        ReadingsCase{"NoBlank", u" /opt/app ", {{u"/opt/app", {}}}},
+        ReadingsCase{"Quoted", u"\"/my build/app\" -x", {{u"/my build/app", {u"-x"}}}},
+        ReadingsCase{"QuotedWithoutArguments", u"\"/my build/app\"", {{u"/my build/app", {}}}},
+        ReadingsCase{"ShortestFirstThenTheWholeLine",
+                     u"/my build/app -x \"a b\"",
+                     {{u"/my", {u"build/app", u"-x", u"a b"}},
+                      {u"/my build/app", {u"-x", u"a b"}},
+                      {u"/my build/app -x", {u"a b"}},
+                      {u"/my build/app -x \"a", {u"b"}},
+                      {u"/my build/app -x \"a b\"", {}}}},
+        ReadingsCase{
+            "RunsOfBlanksAndTabsEndItOnce", u"/a  \tb  ", {{u"/a", {u"b"}}, {u"/a  \tb", {}}}}),
+    CaseName());
+
 class PosixLaunch : public testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +125,36 @@ TEST_F(PosixLaunch, PassesShellCharactersAsPlainArgumentsWithoutAShell) {
     EXPECT_EQ(waitForFile(out),
               "a;b\n$(touch " + (folder / "pwned").string() + ")\n|\n`id`\ntwo words\n");
     EXPECT_FALSE(fs::exists(folder / "pwned"));
+}
+
+// As CreateProcess runs an unquoted path: the shortest part up to a blank that names a
+// program, the rest being its arguments.
+TEST_F(PosixLaunch, RunsAnUnquotedPathWithBlanksFromItsShortestProgram) {
+    const std::string script = std::string(LURRIN_TEST_FIXTURES) + "/record_arguments.sh";
+    fs::create_directories(folder / "my build" / "bin");
+    fs::copy_file(script, folder / "my build" / "bin" / "record arguments");
+    const fs::path out = folder / "arguments";
+    launcher.launch(u16((folder / "my build" / "bin" / "record arguments").string() + " " +
+                        out.string() + " one \"two three\""));
+    EXPECT_EQ(waitForFile(out), "one\ntwo three\n");
+
+    // A program that a shorter part names comes first.
+    fs::copy_file(script, folder / "my");
+    const fs::path first = folder / "first";
+    launcher.launch(u16((folder / "my").string() + " " + first.string() + " build/x"));
+    EXPECT_EQ(waitForFile(first), "build/x\n");
+}
+
+TEST_F(PosixLaunch, SaysWhyWhenNoPartOfAnUnquotedPathIsAProgram) {
+    try {
+        launcher.launch(u16((folder / "my build" / "app").string() + " -x"));
+        ADD_FAILURE() << "launched";
+    } catch (const LaunchError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  (folder / "my build" / "app").string() +
+                      " -x: No such file or directory, and no part of it up to a blank names a "
+                      "program");
+    }
 }
 
 TEST_F(PosixLaunch, FindsAProgramOnThePath) {

@@ -3,13 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
+#include "platform/linux/reg_file_parser.h"
 
 namespace lurrin::platform {
 namespace {
@@ -80,6 +87,14 @@ TEST_F(RegFileRegistryTest, MatchesKeysAndValueNamesIgnoringCase) {
     EXPECT_EQ(readValue(registry, lurrin, "").bytes, "the default\0"s);
 }
 
+TEST_F(RegFileRegistryTest, OpensTheParentsOfTheKeysInTheFile) {
+    // As after an import, which creates them; they hold no values of their own.
+    const KeyHandle key = openOrFail(registry, "SOFTWARE\\Microsoft");
+    EXPECT_EQ(readValue(registry, key, "PATH").status, kErrorFileNotFound);
+    openOrFail(registry, "SOFTWARE");
+    openOrFail(registry, "Software", kHKeyCurrentUser);
+}
+
 TEST_F(RegFileRegistryTest, KeepsTheRootsApart) {
     using namespace std::string_literals;
     const KeyHandle user = openOrFail(registry, "Software\\Lurrin Test", kHKeyCurrentUser);
@@ -111,8 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"ClassesRoot", 0x80000000, kMsinfoKey, kErrorInvalidHandle},
         OpenCase{"NullRoot", 0, kMsinfoKey, kErrorInvalidHandle},
         OpenCase{"MissingKey", kHKeyLocalMachine, "SOFTWARE\\Nothing", kErrorFileNotFound},
-        OpenCase{"OnlyAParentInTheFile", kHKeyLocalMachine, "SOFTWARE\\Microsoft",
-                 kErrorFileNotFound},
         OpenCase{"SubKeyOfAKey", kHKeyLocalMachine,
                  "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO\\More", kErrorFileNotFound},
         OpenCase{"MachineKeyUnderTheUser", kHKeyCurrentUser, kMsinfoKey, kErrorFileNotFound},
@@ -268,34 +281,194 @@ TEST(RegFileRegistryFiles, ReadsUtf16LeAsUtf8) {
               "d\xC3\xA9 \xE2\x82\xAC\0"s);
 }
 
-struct LoadCase {
-    const char* name;
-    std::string path;
-    std::string standardError;  // what loading it writes
-    friend void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+// A folder of the test's own, removed at its end.
+class RegFileRegistryFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("lurrin-registry-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        file = (folder / "machine.reg").string();
+    }
+    void TearDown() override {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+    }
+
+    void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::string withPath(const std::string& path) {
+        return "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\" +
+               std::string(kMsinfoKey) + "]\r\n\"PATH\"=\"" + path + "\"\r\n";
+    }
+    // The PATH value as the registry reads it now, or "(none)".
+    static std::string path(Registry& registry) {
+        KeyHandle key = 0;
+        if (registry.RegOpenKeyExA(kHKeyLocalMachine, kMsinfoKey, 0, kKeyRead, &key) !=
+            kErrorSuccess) {
+            return "(none)";
+        }
+        const Read read = readValue(registry, key, "PATH");
+        registry.RegCloseKey(key);
+        return read.status == kErrorSuccess ? read.bytes.substr(0, read.bytes.size() - 1)
+                                            : "(none)";
+    }
+    static void setModified(const std::string& path, std::time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    std::filesystem::path folder;
+    std::string file;
 };
 
-class RegFileRegistryLoads : public testing::TestWithParam<LoadCase> {};
-
-TEST_P(RegFileRegistryLoads, KeepNoKeysAndSayWhyAtMostOnce) {
+TEST_F(RegFileRegistryFolder, ReadsTheFileWhenAKeyIsOpenedAndNotBefore) {
+    write(file, withPath("C:\\\\one.exe") + "broken line\r\n");
     testing::internal::CaptureStderr();
-    RegFileRegistry registry(GetParam().path, neverWritable);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().standardError);
-    KeyHandle key = 12345;
-    EXPECT_EQ(registry.RegOpenKeyExA(kHKeyLocalMachine, kMsinfoKey, 0, kKeyRead, &key),
-              kErrorFileNotFound);
+    RegFileRegistry registry(file, neverWritable);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // What the file says when the key is opened, not when the registry was made.
+    write(file, withPath("C:\\\\two.exe") + "\r\nbroken line\r\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(path(registry), "C:\\two.exe");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: " + file +
+                  ": line 5: expected [key], \"name\"=value, @=value or a ; comment; the line is "
+                  "skipped\n");
+}
+
+TEST_F(RegFileRegistryFolder, ReadsTheFileAgainOnlyWhenItIsAnotherOrModified) {
+    RegFileRegistry registry(file, neverWritable);
+    EXPECT_EQ(path(registry), "(none)");
+    write(file, withPath("/bin/one"));
+    setModified(file, 1'000'000);
+    EXPECT_EQ(path(registry), "/bin/one");
+
+    // The same size and modification time: the file is taken as read, and not parsed again.
+    write(file, withPath("/bin/two"));
+    setModified(file, 1'000'000);
+    EXPECT_EQ(path(registry), "/bin/one");
+    setModified(file, 1'000'001);
+    EXPECT_EQ(path(registry), "/bin/two");
+
+    // Another file in its place, with the same size and time.
+    const std::string other = (folder / "other.reg").string();
+    write(other, withPath("/bin/new"));
+    setModified(other, 1'000'001);
+    std::filesystem::rename(other, file);
+    EXPECT_EQ(path(registry), "/bin/new");
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(path(registry), "(none)");
+}
+
+TEST_F(RegFileRegistryFolder, AnOpenKeyKeepsTheFileItWasOpenedOn) {
+    write(file, withPath("/bin/one"));
+    RegFileRegistry registry(file, neverWritable);
+    const KeyHandle before = openOrFail(registry, kMsinfoKey);
+    write(file, withPath("/bin/two") + "\r\n\r\n");
+    EXPECT_EQ(path(registry), "/bin/two");
+    EXPECT_EQ(readValue(registry, before, "PATH").bytes, std::string("/bin/one\0", 9));
+    EXPECT_EQ(registry.RegCloseKey(before), kErrorSuccess);
+}
+
+TEST_F(RegFileRegistryFolder, SaysWhatIsWrongOnceForAsLongAsItStaysSo) {
+    const std::string broken = withPath("/bin/one") + "bad\r\n";
+    write(file, broken);
+    RegFileRegistry registry(file, neverWritable);
+    testing::internal::CaptureStderr();
+    path(registry);
+    path(registry);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: " + file +
+                  ": line 4: expected [key], \"name\"=value, @=value or a ; comment; the line is "
+                  "skipped\n");
+
+    testing::internal::CaptureStderr();
+    write(file, withPath("/bin/one"));
+    path(registry);
+    write(file, broken + "\r\n");
+    path(registry);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith("lurrin: " + file));
+}
+
+TEST_F(RegFileRegistryFolder, NamesTheFirstFaultsAndCountsTheRest) {
+    std::string bytes = withPath("/bin/one");
+    for (int i = 0; i < 7; ++i) bytes += "bad\r\n";
+    write(file, bytes);
+    RegFileRegistry registry(file, neverWritable);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(path(registry), "/bin/one");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+    EXPECT_THAT(said, testing::HasSubstr(": line 8: expected [key]"));
+    EXPECT_THAT(said, testing::EndsWith("lurrin: " + file + ": 2 more faults, not shown\n"));
+}
+
+TEST_F(RegFileRegistryFolder, RefusesAFileOver1GiBWithoutReadingIt) {
+    write(file, withPath("/bin/one"));
+    std::filesystem::resize_file(file, kMaxRegFileSize + 1);  // sparse: no disk taken
+    RegFileRegistry registry(file, neverWritable);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(path(registry), "(none)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: " + file + ": the file is larger than 1 GiB; nothing in it is read\n");
+}
+
+TEST_F(RegFileRegistryFolder, AsksTheLocatorAtEachOpenAndSaysItsNote) {
+    write(file, withPath("/bin/one"));
+    const std::string second = (folder / "second.reg").string();
+    write(second, withPath("/bin/two"));
+    std::string where = file;
+    RegFileRegistry registry(
+        [&] {
+            return RegFileLocation{where, "a note about " + where};
+        },
+        neverWritable);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(path(registry), "/bin/one");
+    where = second;
+    EXPECT_EQ(path(registry), "/bin/two");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: a note about " + file + "\nlurrin: a note about " + second + "\n");
+}
+
+struct BesideCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;  // what is at machine.reg
+    bool beside;
+    std::string note;  // after the path of machine.reg
+    friend void PrintTo(const BesideCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RegFileBesideTheProgram : public RegFileRegistryFolder,
+                                public testing::WithParamInterface<BesideCase> {};
+
+TEST_P(RegFileBesideTheProgram, IsReadWhenItIsAFileAndSaidSoWhenItIsNot) {
+    GetParam().make(file);
+    const RegFileLocation location = besideTheProgramOr(folder.string(), "/etc/lurrin/x.reg");
+    EXPECT_EQ(location.path, GetParam().beside ? file : "/etc/lurrin/x.reg");
+    EXPECT_EQ(location.note, GetParam().note.empty() ? "" : file + GetParam().note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, RegFileRegistryLoads,
+    Kinds, RegFileBesideTheProgram,
     testing::Values(
-        LoadCase{"Missing", kFixtures + "/missing.reg", ""},
-        LoadCase{"MalformedLine", kFixtures + "/malformed.reg",
-                 "lurrin: " + kFixtures + "/malformed.reg: line 5: expected \"name\"=value\n"},
-        LoadCase{"Utf16BigEndian", kFixtures + "/bad_bom_utf16be.reg",
-                 "lurrin: " + kFixtures +
-                     "/bad_bom_utf16be.reg: line 1: UTF-16 must be little-endian, with the byte "
-                     "order mark FF FE\n"}),
+        BesideCase{"File", [](const auto& at) { std::ofstream(at) << "x"; }, true, ""},
+        BesideCase{"LinkToAFile",
+                   [](const auto& at) {
+                       std::ofstream(at.parent_path() / "real.reg") << "x";
+                       std::filesystem::create_symlink("real.reg", at);
+                   },
+                   true, ""},
+        BesideCase{"Nothing", [](const auto&) {}, false, ""},
+        BesideCase{"Folder", [](const auto& at) { std::filesystem::create_directory(at); }, false,
+                   ": a folder, so the registry file read is /etc/lurrin/x.reg"},
+        BesideCase{"Fifo", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, false,
+                   ": not a file, so the registry file read is /etc/lurrin/x.reg"}),
     CaseName());
 
 struct UnreadableCase {
@@ -307,21 +480,44 @@ struct UnreadableCase {
 
 class RegFileRegistryUnreadable : public testing::TestWithParam<UnreadableCase> {};
 
-TEST_P(RegFileRegistryUnreadable, SaysWhyOnOneLine) {
-    testing::internal::CaptureStderr();
+TEST_P(RegFileRegistryUnreadable, HasNoKeysAndSaysWhyOnOneLine) {
     RegFileRegistry registry(GetParam().path, neverWritable);
+    testing::internal::CaptureStderr();
+    KeyHandle key = 12345;
+    EXPECT_EQ(registry.RegOpenKeyExA(kHKeyLocalMachine, kMsinfoKey, 0, kKeyRead, &key),
+              kErrorFileNotFound);
     const std::string said = testing::internal::GetCapturedStderr();
+    if (GetParam().reason.empty()) {
+        EXPECT_EQ(said, "");
+        return;
+    }
     EXPECT_THAT(said, testing::StartsWith("lurrin: " + GetParam().path + ": " + GetParam().reason));
     EXPECT_THAT(said, testing::EndsWith("\n"));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RegFileRegistryUnreadable,
-                         testing::Values(UnreadableCase{"Folder", kFixtures,
-                                                        "cannot read the file: "},
-                                         UnreadableCase{"PathThroughAFile", kMsinfoFile + "/x.reg",
-                                                        "cannot open the file: "}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegFileRegistryUnreadable,
+    testing::Values(UnreadableCase{"Missing", kFixtures + "/missing.reg", ""},
+                    UnreadableCase{"Folder", kFixtures, "a folder, not a file"},
+                    UnreadableCase{"PathThroughAFile", kMsinfoFile + "/x.reg",
+                                   "cannot open the file: "},
+                    UnreadableCase{"Utf16BigEndian", kFixtures + "/bad_bom_utf16be.reg",
+                                   "line 1: UTF-16 big-endian (byte order mark FE FF) is not "
+                                   "read"}),
+    CaseName());
+
+TEST(RegFileRegistryFiles, KeepsTheGoodLinesOfAMalformedFile) {
+    RegFileRegistry registry(kFixtures + "/malformed.reg", neverWritable);
+    testing::internal::CaptureStderr();
+    const KeyHandle key = openOrFail(registry, kMsinfoKey);
+    EXPECT_EQ(readValue(registry, key, "PATH").bytes,
+              std::string("C:\\Windows\\msinfo32.exe\0", 24));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: " + kFixtures +
+                  "/malformed.reg: line 5: expected [key], \"name\"=value, @=value or a ; "
+                  "comment; the line is skipped\n");
+}
 
 }  // namespace
 }  // namespace lurrin::platform

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,7 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
 #include "about/frmAbout.h"
 #include "case_name.h"
@@ -107,7 +110,9 @@ TEST_F(AboutWindow, IsAFixedModalDialogOwnedByAndCentredOnTheMainWindow) {
         EXPECT_EQ(about->minimumSize(), about->maximumSize());
         EXPECT_FALSE(about->windowFlags() & Qt::WindowMinMaxButtonsHint);
         EXPECT_FALSE(about->windowIcon().isNull());
-        EXPECT_LE((about->geometry().center() - main->geometry().center()).manhattanLength(), 2);
+        EXPECT_LE(
+            (about->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(),
+            1);
         EXPECT_EQ(QApplication::focusWidget(), button(about, "cmdOK"));
         EXPECT_TRUE(button(about, "cmdOK")->isDefault());
         EXPECT_EQ(text(about, "lblDescription"),
@@ -125,7 +130,7 @@ TEST_F(AboutWindow, IsAFixedModalDialogOwnedByAndCentredOnTheMainWindow) {
 
 TEST_F(AboutWindow, TheMainWindowTakesNoInputWhileItIsOpen) {
     openAbout([&](QDialog* about) {
-        main->findChild<QLineEdit*>("Text2")->setFocus();
+        main->findChild<QWidget*>("Text2")->setFocus();
         QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
                           main->findChild<QWidget*>("Command1")->mapTo(main, QPoint(5, 5)));
@@ -157,8 +162,13 @@ TEST_P(AboutKeys, EscAlwaysClosesAndEnterPressesTheFocusedButton) {
                          [&] { ++sysInfoClicks; });
         button(about, GetParam().focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), GetParam().key);
-        QTest::qWait(150);
-        stillOpen = about->isVisible();
+        // A busy machine may take a while to close it; staying open needs a moment to show.
+        if (GetParam().closes) {
+            stillOpen = !QTest::qWaitFor([&] { return !about->isVisible(); });
+        } else {
+            QTest::qWait(150);
+            stillOpen = about->isVisible();
+        }
         if (stillOpen) about->close();
     });
     EXPECT_EQ(stillOpen, !GetParam().closes);
@@ -266,9 +276,51 @@ TEST_P(BrokenRegistryFile, ShowsTheMessageAndTheWindowStays) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenRegistryFile,
     testing::Values(RegistryFileCase{"Missing", ""}, RegistryFileCase{"AFolderInstead", "."},
-                    RegistryFileCase{"Malformed", "malformed.reg"},
+                    RegistryFileCase{"ValuesOnBadLines", "msinfo_on_bad_lines.reg"},
                     RegistryFileCase{"Utf16WithABadBom", "bad_bom_utf16be.reg"}),
     CaseName());
+
+// The registry file is read when System Info is clicked, not when the window opens, and it is
+// seen as it is at each click.
+TEST_F(AboutWindow, ReadsTheRegistryFileAtEachClickOfSystemInfo) {
+    QTemporaryDir folder;
+    const std::string path = (folder.path() + "/machine.reg").toStdString();
+    const auto write = [&](const std::string& lines) {
+        std::ofstream(path, std::ios::trunc)
+            << "Windows Registry Editor Version 5.00\r\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
+            << lines;
+    };
+    write("PATH=/opt/sysinfo\r\n");
+    frmAbout::setPlatformFactory([&] {
+        return SysInfoServices{std::make_shared<platform::RegFileRegistry>(path),
+                               borrowed(launcher), borrowed(files), u"/msinfo32"};
+    });
+    const std::string complaint = "lurrin: " + path + ": line 3: expected [key]";
+    std::string whenOpened;
+    std::string atTheClick;
+    int messages = 0;
+    testing::internal::CaptureStderr();
+    openAbout([&](QDialog* about) {
+        whenOpened = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
+                    [&](QWidget* modal) {
+                        messages += qobject_cast<QMessageBox*>(modal) != nullptr;
+                        modal->close();
+                    });
+        atTheClick = testing::internal::GetCapturedStderr();
+
+        // Mended while the window is open: the next click sees it.
+        write("\"PATH\"=\"/opt/sysinfo\"\r\n");
+        QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton);
+        about->close();
+    });
+    EXPECT_THAT(whenOpened, testing::Not(testing::HasSubstr("lurrin:")));
+    EXPECT_THAT(atTheClick, testing::HasSubstr(complaint));
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
+}
 #endif
 
 }  // namespace

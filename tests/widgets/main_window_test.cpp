@@ -2,19 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <array>
 
 #include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
@@ -41,6 +45,10 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    SingleLineEdit* keywords() const { return control<SingleLineEdit>("Text2"); }
+    // Any of the three input boxes.
+    QWidget* input(const char* name) const { return control<QWidget>(name); }
+    QString textOf(const char* name) const { return input(name)->property("text").toString(); }
     MultiLineEdit* output() const { return control<MultiLineEdit>("Text1"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     QString panel1() const { return control<QLabel>("Panel1")->text(); }
@@ -54,8 +62,8 @@ protected:
         return label;
     }
     void type(const char* boxName, const QString& text) {
-        QTest::mouseClick(box(boxName), Qt::LeftButton);
-        QTest::keyClicks(box(boxName), text);
+        QTest::mouseClick(input(boxName), Qt::LeftButton);
+        QTest::keyClicks(input(boxName), text);
     }
 
     TemporarySettings settings;
@@ -82,6 +90,16 @@ TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {
+    const QPoint screenCentre = window->screen()->availableGeometry().center();
+    const QPoint frameCentre = window->frameGeometry().center();
+    EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 1)
+        << frameCentre.x() << "," << frameCentre.y();
+    window->move(40, 30);
+    QTest::qWait(50);
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
 }
 
 struct PlacedControl {
@@ -197,8 +215,26 @@ TEST_F(MainWindow, CopyTakesTheWholeEditedTextWithCrLfWhereverTheCaretIs) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
+TEST_F(MainWindow, LineAndParagraphSeparatorsAreTextAndCopyExactly) {
+    // Typed as a keyboard's input method delivers characters that have no key of their own.
+    for (auto [name, typed] : {std::pair{"Text3", u"a\u2028b"}, std::pair{"Text4", u"c\u2029d"},
+                               std::pair{"Text2", u"e\u2028\u2029f"}}) {
+        QTest::mouseClick(input(name), Qt::LeftButton);
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf16(typed));
+        QApplication::sendEvent(input(name), &composed);
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(output()->lines().lineCount(), 3u);
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "<meta name=\"title\" content=\"a\u2028b\">\r\n"
+              "<meta name=\"description\" content=\"c\u2029d\">\r\n"
+              "<meta name=\"keywords\" content=\"e\u2028\u2029f\">");
+}
+
 TEST_F(MainWindow, CopyTakesALongOutputWhole) {
-    box("Text2")->setText(QString(20000, 'k'));
+    keywords()->setText(QString(20000, 'k'));
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
     const QString copied = QGuiApplication::clipboard()->text();
@@ -212,7 +248,7 @@ TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
     type("Text2", "k");
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command3"), Qt::LeftButton);
-    for (const char* name : {"Text2", "Text3", "Text4"}) EXPECT_EQ(box(name)->text(), "") << name;
+    for (const char* name : {"Text2", "Text3", "Text4"}) EXPECT_EQ(textOf(name), "") << name;
     EXPECT_EQ(output()->toPlainText(), "");
     EXPECT_FALSE(outputGroupVisible());
     EXPECT_EQ(panel1(), "Ready");
@@ -223,22 +259,22 @@ TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
 
 TEST_F(MainWindow, AccessKeysClickTheirButtons) {
     // A button answers its access key with an animated click, which lands a moment later.
-    QTest::keyClicks(box("Text2"), "k");
+    QTest::keyClicks(keywords(), "k");
     QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return output()->isVisible(); }));
     EXPECT_TRUE(outputGroupVisible());
     QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !output()->isVisible(); }));
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(box("Text2")->text(), "");
+    EXPECT_EQ(keywords()->text(), "");
 }
 
 TEST_F(MainWindow, EnterAndEscPressNoButton) {
-    QTest::keyClicks(box("Text2"), "k");
-    QTest::keyClick(box("Text2"), Qt::Key_Return);
-    QTest::keyClick(box("Text2"), Qt::Key_Escape);
+    QTest::keyClicks(keywords(), "k");
+    QTest::keyClick(keywords(), Qt::Key_Return);
+    QTest::keyClick(keywords(), Qt::Key_Escape);
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(box("Text2")->text(), "k");
+    EXPECT_EQ(keywords()->text(), "k");
 }
 
 TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
@@ -258,7 +294,7 @@ TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
 }
 
 TEST_F(MainWindow, TooltipsNameWhatEachControlDoes) {
-    EXPECT_EQ(box("Text2")->toolTip(), "Enter Keywords");
+    EXPECT_EQ(keywords()->toolTip(), "Enter Keywords");
     EXPECT_EQ(box("Text3")->toolTip(), "Enter Your Web Page Title");
     EXPECT_EQ(box("Text4")->toolTip(), "Enter A Description For Your Page");
     EXPECT_EQ(button("Command1")->toolTip(), "Generate Meta Text");
@@ -318,8 +354,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FocusHintCase{"TitleToOutputBox", "Text3", "Text1", "Ready"}),
     CaseName());
 
+// A menu takes the keyboard while it is open, but the box keeps the focus it had.
+TEST_F(MainWindow, TheHintStaysWhileAMenuOrABoxsContextMenuIsOpen) {
+    box("Text3")->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
+
+    QLineEdit* description = box("Text4");
+    QTest::mouseClick(description, Qt::LeftButton);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              description->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(description, &menuKey);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(panel1(), "Enter A Description For Your Web Page");
+    QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(focused(), "Text4");
+    EXPECT_EQ(panel1(), "Enter A Description For Your Web Page");
+}
+
 TEST_F(MainWindow, TabFromTheKeywordsBoxLeavesReady) {
-    QTest::keyClick(box("Text2"), Qt::Key_Tab);
+    QTest::keyClick(keywords(), Qt::Key_Tab);
     EXPECT_EQ(panel1(), "Ready");
 }
 
@@ -411,24 +471,122 @@ TEST_P(LengthLimits, NeverKeepHalfACharacter) {
     EXPECT_EQ(limited->text(), QString(limit - 2, 'a') + emoji);
 }
 
+TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
+    QLineEdit* limited = box(GetParam().box);
+    const int limit = GetParam().limit;
+    limited->setFocus();
+    limited->setText(QString(limit - 9, 'x'));
+    QTest::keyClicks(limited, "ab");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("cdefgh\xF0\x9F\x98\x80"));
+    QTest::keyClick(limited, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    // One unit is left: an emoji typed, as a key's text or from an input method, is refused.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x81");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+    QApplication::sendEvent(limited, &key);
+    QInputMethodEvent input;
+    input.setCommitString(emoji);
+    QApplication::sendEvent(limited, &input);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+
+    QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "ab");
+    QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x'));
+    QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, LengthLimits,
                          testing::Values(LimitCase{"Title", "Text3", 69},
                                          LimitCase{"Description", "Text4", 1000}),
                          CaseName());
 
-TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
+struct PastedBreakCase {
+    const char* name;
+    QString pasted;
+    QString kept;
+    friend void PrintTo(const PastedBreakCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PastedLineBreaks : public MainWindow, public testing::WithParamInterface<PastedBreakCase> {};
+
+// Each box keeps the first line of a paste, and the output keeps its three lines.
+TEST_P(PastedLineBreaks, KeepOnlyTheFirstLineInEveryInputBox) {
+    for (const char* name : {"Text3", "Text4", "Text2"}) {
+        QWidget* box = input(name);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "<");
+        QGuiApplication::clipboard()->setText(GetParam().pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(box, ">");
+        EXPECT_EQ(textOf(name).toStdString(), ("<" + GetParam().kept + ">").toStdString()) << name;
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    EXPECT_EQ(output()->lines().lineCount(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PastedLineBreaks,
+                         testing::Values(PastedBreakCase{"CrLf", "first\r\nsecond\r\n", "first"},
+                                         PastedBreakCase{"LoneCr", "first\rsecond", "first"},
+                                         PastedBreakCase{"LoneLf", "first\nsecond", "first"},
+                                         PastedBreakCase{"BreakFirst", "\r\nsecond", ""},
+                                         PastedBreakCase{"LineSeparatorIsText",
+                                                         QString::fromUtf16(u"first\u2028second"),
+                                                         QString::fromUtf16(u"first\u2028second")},
+                                         PastedBreakCase{"ParagraphSeparatorIsText",
+                                                         QString::fromUtf16(u"first\u2029second"),
+                                                         QString::fromUtf16(u"first\u2029second")}),
+                         CaseName());
+
+// The other ways text comes in from outside: the box's own menu, a drop, an input method.
+TEST_F(MainWindow, TheContextMenuADropAndAnInputMethodAlsoKeepTheFirstLine) {
+    QLineEdit* title = box("Text3");
+    QTest::mouseClick(title, Qt::LeftButton);
+    QGuiApplication::clipboard()->setText("menu\r\nrest");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              title->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(title, &menuKey);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* paste = QApplication::activePopupWidget()->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    QApplication::activePopupWidget()->close();
+    EXPECT_EQ(title->text().toStdString(), "menu");
+
+    QMimeData dragged;
+    dragged.setText("dropped\nrest");
+    const QPoint end(title->width() - 3, title->height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(title, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(title, &drop);
+    EXPECT_EQ(title->text().toStdString(), "menudropped");
+
+    title->end(false);
+    QInputMethodEvent input;
+    input.setCommitString("typed\rrest");
+    QApplication::sendEvent(title, &input);
+    EXPECT_EQ(title->text().toStdString(), "menudroppedtyped");
+}
+
+// Not all of it may stand in HTML, but the tags hold what the user typed.
+TEST_F(MainWindow, InputTheUserCannotSeeIsKeptAndCopiedAsTyped) {
     // Control characters, NUL and right-to-left text, pasted as a user would.
     const QString invisible =
         QString::fromUtf16(u"a\u0000b\u0001\u001b\u200f\u05e9\u05dc\u05d5\u05dd\u202e>", 12);
-    for (const char* name : {"Text3", "Text4", "Text2"}) {
+    for (const char* name : {"Text3", "Text4"}) {
         box(name)->setFocus();
         QGuiApplication::clipboard()->setText(invisible);
         box(name)->paste();
     }
+    keywords()->setFocus();
+    keywords()->paste();
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command4"), Qt::LeftButton);
 
-    const QString kept = box("Text2")->text();
+    const QString kept = keywords()->text();
     EXPECT_EQ(kept, invisible);
     const QString escaped = QString(kept).replace(">", "&gt;");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
@@ -440,8 +598,8 @@ TEST_F(MainWindow, InputTheUserCannotSeeStaysAndTheCopiedTagsStayWellFormed) {
 }
 
 TEST_F(MainWindow, KeywordsAndOutputBoxesTakeAnyLength) {
-    box("Text2")->setText(QString(100000, 'k'));
-    EXPECT_EQ(box("Text2")->text().size(), 100000);
+    keywords()->setText(QString(100000, 'k'));
+    EXPECT_EQ(keywords()->text().size(), 100000);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     EXPECT_EQ(output()->toPlainText().size(), 100000 + 103 - 2);
 }

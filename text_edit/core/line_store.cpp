@@ -9,8 +9,7 @@ namespace {
 
 // The first test lets nearly every unit through at once: a line may be millions long.
 bool isLineBreak(char16_t unit) {
-    if (unit > u'\r' && (unit & 0xFFFE) != 0x2028) return false;
-    return unit == u'\n' || unit == u'\r' || unit == u'\u2028' || unit == u'\u2029';
+    return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
 }
 
 }  // namespace

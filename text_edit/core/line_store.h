@@ -28,9 +28,9 @@ struct LineChange {
     bool inPlace() const { return removedLines == 1 && insertedLines == 1; }
 };
 
-// The output box's text as lines, without their breaks. CR LF, CR, LF and the Unicode line and
-// paragraph separators all end a line, as they do in a QPlainTextEdit; everything else is kept
-// exactly as given, no-break spaces included.
+// The output box's text as lines, without their breaks. CR LF, CR and LF end a line; everything
+// else is text, kept exactly as given so that it copies as it was typed: the Unicode line and
+// paragraph separators too, which a QPlainTextEdit would take for breaks, and no-break spaces.
 class LineStore {
 public:
     LineStore();

@@ -5,11 +5,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
-#include "text_edit/widgets/multi_line_edit_accessible.h"
 #include "text_edit/widgets/multi_line_edit_detail.h"
+#include "text_edit/widgets/text_box_accessible.h"
 #include "window_kit/qt_text.h"
 
 // The box's text, selection, caret moves and undo; how it is drawn is in
@@ -20,7 +19,7 @@ namespace lurrin {
 using namespace multi_line_edit_detail;
 
 MultiLineEdit::MultiLineEdit(QWidget* parent) : QAbstractScrollArea(parent) {
-    installMultiLineEditAccessible();
+    installTextBoxAccessibility();
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -36,7 +35,7 @@ MultiLineEdit::~MultiLineEdit() = default;
 // ---- text ------------------------------------------------------------------------------------
 
 void MultiLineEdit::setPlainText(const QString& text) {
-    preedit_.clear();
+    preedit_ = {};
     const bool couldUndo = history_.canUndo();
     const bool couldRedo = history_.canRedo();
     store_.setText(toU16(text));
@@ -181,40 +180,31 @@ void MultiLineEdit::edit(TextPos from, TextPos to, std::u16string_view text) {
 }
 
 void MultiLineEdit::applyChange(const LineChange& change, std::u16string_view inserted) {
-    slices_.clear();
     const std::size_t line = change.firstLine;
     const auto at = views_.begin() + static_cast<std::ptrdiff_t>(line);
     const bool lineBreakOnly = inserted == u"\n" || inserted == u"\r\n" || inserted == u"\r";
+    const LineMetrics* metrics = views_[line].metrics();
     if (change.inPlace()) {
-        LineView& view = views_[line];
-        if (view.metrics && isLong(line)) {
-            view.metrics->update(store_.line(line), change.column, change.removedUnits,
-                                 change.insertedUnits, *advances_);
-        }
-        refreshView(line);
+        views_[line].update(store_.line(line), shaping(line), change.column, change.removedUnits,
+                            change.insertedUnits);
     } else if (change.removedLines == 1 && change.insertedLines == 2 && change.removedUnits == 0 &&
-               lineBreakOnly && views_[line].metrics) {
+               lineBreakOnly && metrics) {
         // Enter inside a long line: its chunks are shared out, not cut again.
-        LineMetrics tail = views_[line].metrics->splitOff(change.column, store_.line(line),
-                                                          store_.line(line + 1), *advances_);
-        LineView next;
-        next.metrics = std::make_unique<LineMetrics>(std::move(tail));
-        views_.insert(at + 1, std::move(next));
-        refreshView(line);
-        refreshView(line + 1);
+        ShapedLine tail = views_[line].splitOff(change.column, store_.line(line),
+                                                store_.line(line + 1), shaping(line));
+        views_.insert(at + 1, std::move(tail));
     } else if (change.removedLines == 2 && change.insertedLines == 1 && inserted.empty() &&
-               views_[line].metrics && views_[line + 1].metrics &&
-               change.column == views_[line].metrics->length() &&
-               views_[line + 1].metrics->length() ==
+               metrics && views_[line + 1].metrics() && change.column == metrics->length() &&
+               views_[line + 1].metrics()->length() ==
                    change.removedUnits - change.column + store_.line(line).size() - change.column) {
-        views_[line].metrics->join(std::move(*views_[line + 1].metrics), store_.line(line),
-                                   *advances_);
+        views_[line].join(std::move(views_[line + 1]), store_.line(line), shaping(line));
         views_.erase(at + 1);
-        refreshView(line);
     } else {
         views_.erase(at, at + static_cast<std::ptrdiff_t>(change.removedLines));
-        std::vector<LineView> made;
-        for (std::size_t i = 0; i < change.insertedLines; ++i) made.push_back(makeView(line + i));
+        std::vector<ShapedLine> made;
+        for (std::size_t i = 0; i < change.insertedLines; ++i) {
+            made.emplace_back(store_.line(line + i), shaping(line + i));
+        }
         views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(line),
                       std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     }
@@ -255,26 +245,14 @@ TextPos MultiLineEdit::nextGrapheme(TextPos place) const {
     if (place.column >= line.size()) {
         return place.line + 1 < store_.lineCount() ? TextPos{place.line + 1, 0} : place;
     }
-    const std::size_t end = std::min(line.size(), place.column + kBoundaryWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sliceOf(line, place.column, end));
-    const qsizetype next = finder.toNextBoundary();
-    if (next <= 0) return {place.line, nextCodePoint(line, place.column)};
-    return {place.line, place.column + static_cast<std::size_t>(next)};
+    return {place.line, nextGraphemeIn(line, place.column)};
 }
 
 TextPos MultiLineEdit::previousGrapheme(TextPos place) const {
-    const std::u16string& line = store_.line(place.line);
     if (place.column == 0) {
         return place.line > 0 ? TextPos{place.line - 1, store_.line(place.line - 1).size()} : place;
     }
-    const std::size_t start = place.column - std::min(place.column, kBoundaryWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sliceOf(line, start, place.column));
-    finder.toEnd();
-    const qsizetype previous = finder.toPreviousBoundary();
-    if (previous < 0 || start + static_cast<std::size_t>(previous) >= place.column) {
-        return {place.line, previousCodePoint(line, place.column)};
-    }
-    return {place.line, start + static_cast<std::size_t>(previous)};
+    return {place.line, previousGraphemeIn(store_.line(place.line), place.column)};
 }
 
 // Word moves as in a QPlainTextEdit: to the start of the next word, or of this or the last.

@@ -16,6 +16,7 @@
 #include "text_edit/core/line_metrics.h"
 #include "text_edit/core/line_store.h"
 #include "text_edit/widgets/key_commands.h"
+#include "text_edit/widgets/shaped_line.h"
 
 namespace lurrin {
 
@@ -30,7 +31,7 @@ class MultiLineEdit : public QAbstractScrollArea {
 
 public:
     // Past this many code units a line is drawn from its chunks instead of laid out whole.
-    static constexpr std::size_t kWholeLineLimit = 4096;
+    static constexpr std::size_t kWholeLineLimit = ShapedLine::kWholeLineLimit;
 
     explicit MultiLineEdit(QWidget* parent = nullptr);
     ~MultiLineEdit() override;
@@ -106,27 +107,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    struct LineView {
-        std::unique_ptr<LineMetrics> metrics;  // long lines only
-        std::unique_ptr<QTextLayout> whole;    // ordinary lines, made when first needed
-    };
-    struct SliceLayout {
-        std::size_t line = 0;
-        std::size_t start = 0;
-        std::size_t end = 0;
-        std::unique_ptr<QTextLayout> layout;
-    };
-
-    bool isLong(std::size_t line) const { return store_.line(line).size() > kWholeLineLimit; }
-    LineView makeView(std::size_t line);
-    void refreshView(std::size_t line);
+    // What line `line` is laid out with now.
+    LineShaping shaping(std::size_t line) const;
     void resetViews();
     void dropLayouts();
-    QTextLayout* wholeLayout(std::size_t line) const;
-    QTextLayout* sliceLayout(std::size_t line, const LineMetrics::Slice& slice) const;
-    std::unique_ptr<QTextLayout> makeLayout(std::size_t line, std::size_t start, std::size_t end,
-                                            bool whole) const;
-    double chunkWidth(std::size_t line, std::size_t chunk) const;
 
     double visibleLeft() const;
     double visibleRight() const;
@@ -161,21 +145,18 @@ private:
     void viewChanged();
     void restartBlinking();
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
-    QList<QTextLayout::FormatRange> selectionRanges(std::size_t line, std::size_t start,
-                                                    std::size_t end) const;
     std::optional<KeyCommand> handledKey(const QKeyEvent& event) const;
     void runKeyCommand(const KeyCommand& command, const QString& keyText);
 
     LineStore store_;
     EditHistory history_;
-    std::vector<LineView> views_;
+    std::vector<ShapedLine> views_;
     std::unique_ptr<AdvanceCache> advances_;
-    mutable std::vector<SliceLayout> slices_;  // the few slices shaped lately
+    mutable LineLayoutRules rules_;
     TextPos cursor_;
     TextPos anchor_;
     double wantedX_ = -1;  // the x that up and down keep, while they are pressed in a row
-    QString preedit_;
-    QList<QInputMethodEvent::Attribute> preeditAttributes_;
+    Preedit preedit_;
     bool tabChangesFocus_ = false;
     bool cursorOn_ = false;
     bool adjusting_ = false;

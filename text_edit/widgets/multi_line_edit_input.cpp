@@ -104,9 +104,8 @@ bool MultiLineEdit::focusNextPrevChild(bool next) {
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool hadPreedit = !preedit_.isEmpty();
-    preedit_.clear();
-    preeditAttributes_.clear();
-    if (hadPreedit) slices_.clear(), views_[cursor_.line].whole.reset();
+    preedit_ = {};
+    if (hadPreedit) views_[cursor_.line].dropLayouts();
 
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         TextPos from = std::min(cursor_, anchor_);
@@ -126,11 +125,12 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
             setSelection(base + a.start, base + a.start + a.length);
         }
     }
-    preedit_ = event->preeditString();
-    preeditAttributes_ = event->attributes();
+    preedit_.text = event->preeditString();
+    preedit_.attributes = event->attributes();
+    // The caret stays after what is being composed.
+    preedit_.caret = static_cast<int>(preedit_.text.size());
     if (!preedit_.isEmpty() || hadPreedit) {
-        slices_.clear();
-        views_[cursor_.line].whole.reset();
+        views_[cursor_.line].dropLayouts();
         ensureCursorVisible();
         viewport()->update();
     }

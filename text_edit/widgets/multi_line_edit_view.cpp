@@ -18,108 +18,42 @@ namespace lurrin {
 using namespace multi_line_edit_detail;
 
 void MultiLineEdit::resetViews() {
-    const QFont shown = font();
-    const QFontMetricsF metrics(shown, viewport());
+    rules_.font = font();
+    rules_.device = viewport();
+    rules_.option = QTextOption();
+    rules_.option.setWrapMode(QTextOption::NoWrap);
+    rules_.leadingIncluded = true;
+    rules_.blankSeparators = true;
+    const QFontMetricsF metrics(rules_.font, viewport());
     advances_ = std::make_unique<AdvanceCache>([metrics](char32_t codePoint) {
-        return metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+        const char32_t drawn = shownAs(codePoint);
+        return metrics.horizontalAdvance(QString::fromUcs4(&drawn, 1));
     });
-    QTextLayout empty(QString(), shown, viewport());
+    QTextLayout empty(QString(), rules_.font, viewport());
     empty.beginLayout();
     QTextLine line = empty.createLine();
     line.setLeadingIncluded(true);
     empty.endLayout();
     baseLineHeight_ = line.height();
-    slices_.clear();
     views_.clear();
-    for (std::size_t i = 0; i < store_.lineCount(); ++i) views_.push_back(makeView(i));
+    for (std::size_t i = 0; i < store_.lineCount(); ++i) {
+        views_.emplace_back(store_.line(i), shaping(i));
+    }
 }
 
 void MultiLineEdit::dropLayouts() {
-    slices_.clear();
-    for (LineView& view : views_) view.whole.reset();
+    for (ShapedLine& view : views_) view.dropLayouts();
 }
 
-MultiLineEdit::LineView MultiLineEdit::makeView(std::size_t line) {
-    LineView view;
-    if (isLong(line)) {
-        view.metrics = std::make_unique<LineMetrics>(store_.line(line), *advances_,
-                                                     QTextOption().tabStopDistance());
-    }
-    return view;
-}
-
-void MultiLineEdit::refreshView(std::size_t line) {
-    LineView& view = views_[line];
-    view.whole.reset();
-    if (!isLong(line)) {
-        view.metrics.reset();
-    } else if (!view.metrics) {
-        view = makeView(line);
-    }
-}
-
-std::unique_ptr<QTextLayout> MultiLineEdit::makeLayout(std::size_t line, std::size_t start,
-                                                       std::size_t end, bool whole) const {
-    auto layout =
-        std::make_unique<QTextLayout>(sliceOf(store_.line(line), start, end), font(), viewport());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    if (!whole) {
-        // A slice starts wherever the screen does: it must neither guess its own direction
-        // nor be aligned to the right.
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    }
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    if (!preedit_.isEmpty() && cursor_.line == line && cursor_.column >= start &&
-        cursor_.column <= end) {
-        layout->setPreeditArea(static_cast<int>(cursor_.column - start), preedit_);
-        QList<QTextLayout::FormatRange> formats;
-        for (const QInputMethodEvent::Attribute& a : preeditAttributes_) {
-            if (a.type != QInputMethodEvent::TextFormat) continue;
-            const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
-            if (!format.isValid()) continue;
-            formats.append({static_cast<int>(cursor_.column - start) + a.start, a.length, format});
-        }
-        layout->setFormats(formats);
-    }
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLeadingIncluded(true);
+LineShaping MultiLineEdit::shaping(std::size_t line) const {
     // As QPlainTextDocumentLayout does: the viewport less both margins.
-    textLine.setLineWidth(whole ? viewport()->width() - 2 * kMargin : kUnboundedWidth);
-    textLine.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return layout;
-}
-
-QTextLayout* MultiLineEdit::wholeLayout(std::size_t line) const {
-    const LineView& view = views_[line];
-    if (!view.whole) {
-        const_cast<LineView&>(view).whole = makeLayout(line, 0, store_.line(line).size(), true);
+    rules_.wholeWidth = viewport()->width() - 2 * kMargin;
+    LineShaping shaping{rules_, *advances_};
+    if (!preedit_.isEmpty() && line == cursor_.line) {
+        shaping.preedit = &preedit_;
+        shaping.preeditColumn = cursor_.column;
     }
-    return view.whole.get();
-}
-
-QTextLayout* MultiLineEdit::sliceLayout(std::size_t line, const LineMetrics::Slice& slice) const {
-    for (SliceLayout& kept : slices_) {
-        if (kept.line == line && kept.start == slice.start && kept.end == slice.end) {
-            return kept.layout.get();
-        }
-    }
-    if (slices_.size() >= kSlicesKept) slices_.erase(slices_.begin());
-    slices_.push_back(
-        {line, slice.start, slice.end, makeLayout(line, slice.start, slice.end, false)});
-    return slices_.back().layout.get();
-}
-
-double MultiLineEdit::chunkWidth(std::size_t line, std::size_t chunk) const {
-    const LineMetrics& metrics = *views_[line].metrics;
-    const std::size_t start = metrics.chunkStart(chunk);
-    const std::unique_ptr<QTextLayout> layout =
-        makeLayout(line, start, start + metrics.chunk(chunk).length, false);
-    return layout->lineAt(0).naturalTextWidth();
+    return shaping;
 }
 // ---- geometry ------------------------------------------------------------------------------
 
@@ -131,15 +65,11 @@ double MultiLineEdit::visibleRight() const {
 }
 
 double MultiLineEdit::lineWidth(std::size_t line) const {
-    const LineView& view = views_[line];
-    if (view.metrics) return view.metrics->width();
-    if (view.whole) return view.whole->lineAt(0).naturalTextWidth();
-    return advances_->estimate(store_.line(line));
+    return views_[line].width(store_.line(line), shaping(line));
 }
 
 double MultiLineEdit::lineHeight(std::size_t line) const {
-    if (views_[line].metrics) return baseLineHeight_;
-    return wholeLayout(line)->lineAt(0).height();
+    return views_[line].height(store_.line(line), shaping(line), baseLineHeight_);
 }
 
 // The top line sits a margin down only while the view is scrolled to the top, as in a
@@ -172,46 +102,17 @@ int MultiLineEdit::visibleLineCount() const {
 }
 
 bool MultiLineEdit::isRightToLeft(std::size_t line) const {
-    if (views_[line].metrics) return false;
-    return toQString(store_.line(line)).isRightToLeft();
+    return views_[line].isRightToLeft(store_.line(line));
 }
 
 double MultiLineEdit::xOfColumn(TextPos place) const {
-    const std::size_t column = place.column;
-    const LineView& view = views_[place.line];
-    if (!view.metrics) {
-        int at = static_cast<int>(column);
-        if (!preedit_.isEmpty() && place == cursor_) at += static_cast<int>(preedit_.size());
-        return wholeLayout(place.line)->lineAt(0).cursorToX(at);
-    }
-    const LineMetrics& metrics = *view.metrics;
-    if (metrics.chunkCount() == 0) return 0;
-    const LineMetrics::Slice slice =
-        metrics.sliceAt(column, visibleLeft(), visibleRight(), kMarginChunks);
-    if (slice.firstChunk == slice.endChunk) {
-        return metrics.tabColumnX(slice.firstChunk, column);
-    }
-    int at = static_cast<int>(column - slice.start);
-    if (!preedit_.isEmpty() && place == cursor_) at += static_cast<int>(preedit_.size());
-    return slice.x + sliceLayout(place.line, slice)->lineAt(0).cursorToX(at);
+    return views_[place.line].xOfColumn(store_.line(place.line), shaping(place.line), place.column,
+                                        visibleLeft(), visibleRight());
 }
 
 std::size_t MultiLineEdit::columnAtX(std::size_t line, double x) const {
-    const LineView& view = views_[line];
-    if (!view.metrics) {
-        return static_cast<std::size_t>(std::max(0, wholeLayout(line)->lineAt(0).xToCursor(x)));
-    }
-    const LineMetrics& metrics = *view.metrics;
-    if (metrics.chunkCount() == 0) return 0;
-    const std::size_t k = metrics.chunkAtX(x);
-    const std::size_t start = metrics.chunkStart(k);
-    if (metrics.chunk(k).tab) {
-        return x > (metrics.chunkX(k) + metrics.chunkX(k + 1)) / 2 ? start + 1 : start;
-    }
-    const LineMetrics::Slice slice =
-        metrics.sliceAt(start, visibleLeft(), visibleRight(), kMarginChunks);
-    const int at = sliceLayout(line, slice)->lineAt(0).xToCursor(x - slice.x);
-    return slice.start + static_cast<std::size_t>(std::max(0, at));
+    return views_[line].columnAtX(store_.line(line), shaping(line), x, visibleLeft(),
+                                  visibleRight());
 }
 
 TextPos MultiLineEdit::placeAt(const QPoint& point) const {
@@ -284,22 +185,15 @@ void MultiLineEdit::measureVisible() {
         for (std::size_t line = first; line < store_.lineCount() && y < viewport()->height();
              ++line) {
             y += lineHeight(line);
-            LineMetrics* metrics = views_[line].metrics.get();
-            if (!metrics) continue;
-            for (const LineMetrics::Slice& slice :
-                 metrics->slicesIn(left, visibleRight(), kMarginChunks)) {
-                for (std::size_t k = slice.firstChunk; k < slice.endChunk; ++k) {
-                    if (metrics->chunk(k).exact) continue;
-                    const bool leftOfScreen = metrics->chunkX(k + 1) <= left;
-                    const double growth = metrics->setExactWidth(k, chunkWidth(line, k));
-                    if (growth != 0) changed = true;
-                    // One line decides how far the view follows; the top long line is enough.
-                    if (leftOfScreen && line == cursor_.line) shift += growth;
-                }
+            // One line decides how far the view follows; the caret's line is enough.
+            double growth = 0;
+            if (views_[line].measure(store_.line(line), shaping(line), left, visibleRight(),
+                                     &growth)) {
+                changed = true;
             }
+            if (line == cursor_.line) shift += growth;
         }
         if (!changed) break;
-        slices_.clear();
         updateScrollBars();
         if (std::lround(shift) != 0) {
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
@@ -378,79 +272,28 @@ void MultiLineEdit::changeEvent(QEvent* event) {
     }
 }
 
-QList<QTextLayout::FormatRange> MultiLineEdit::selectionRanges(std::size_t line, std::size_t start,
-                                                               std::size_t end) const {
-    QList<QTextLayout::FormatRange> ranges;
-    if (!hasSelection()) return ranges;
-    const TextPos low = std::min(cursor_, anchor_);
-    const TextPos high = std::max(cursor_, anchor_);
-    if (line < low.line || line > high.line) return ranges;
-    const std::size_t length = store_.line(line).size();
-    // A selection that goes on past the line's end takes its break too, one unit more.
-    const std::size_t from = line == low.line ? low.column : 0;
-    const std::size_t to = line == high.line ? high.column : length + 1;
-    const std::size_t clippedFrom = std::max(from, start);
-    const std::size_t clippedTo = std::min(to, end == length ? length + 1 : end);
-    if (clippedTo <= clippedFrom) return ranges;
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    QTextLayout::FormatRange range;
-    range.start = static_cast<int>(clippedFrom - start);
-    range.length = static_cast<int>(clippedTo - clippedFrom);
-    range.format.setBackground(palette().brush(group, QPalette::Highlight));
-    range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
-    ranges.append(range);
-    return ranges;
-}
-
 void MultiLineEdit::paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip) {
-    const double originX = kMargin - horizontalScrollBar()->value();
-    const bool caretHere = cursorOn_ && cursor_.line == line;
-    const LineView& view = views_[line];
-    if (!view.metrics) {
-        QTextLayout* layout = wholeLayout(line);
-        const QPointF origin(originX, y);
-        layout->draw(&painter, origin, selectionRanges(line, 0, store_.line(line).size()), clip);
-        if (caretHere || (!preedit_.isEmpty() && cursor_.line == line)) {
-            int at = static_cast<int>(cursor_.column);
-            if (!preedit_.isEmpty()) at += static_cast<int>(preedit_.size());
-            if (caretHere) layout->drawCursor(&painter, origin, at, 1);
-        }
-        return;
-    }
-    const LineMetrics& metrics = *view.metrics;
-    const double left = visibleLeft();
-    const double right = visibleRight();
-    // Tabs are not in any slice: only their share of a selection is painted.
+    LinePainting how;
+    how.origin = QPointF(kMargin - horizontalScrollBar()->value(), y);
+    how.left = visibleLeft();
+    how.right = visibleRight();
+    how.height = baseLineHeight_;
     if (hasSelection()) {
-        const std::size_t first = metrics.chunkAtX(left);
-        const std::size_t last = metrics.chunkAtX(right);
-        for (std::size_t k = first; k <= last && k < metrics.chunkCount(); ++k) {
-            if (!metrics.chunk(k).tab) continue;
-            const std::size_t start = metrics.chunkStart(k);
-            if (selectionRanges(line, start, start + 1).isEmpty()) continue;
-            const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-            painter.fillRect(QRectF(originX + metrics.chunkX(k), y,
-                                    metrics.chunkX(k + 1) - metrics.chunkX(k), baseLineHeight_),
-                             palette().brush(group, QPalette::Highlight));
+        const TextPos low = std::min(cursor_, anchor_);
+        const TextPos high = std::max(cursor_, anchor_);
+        if (line >= low.line && line <= high.line) {
+            // A selection that goes on past the line's end takes its break too, one unit more.
+            how.selectionFrom = line == low.line ? low.column : 0;
+            how.selectionTo = line == high.line ? high.column : store_.line(line).size() + 1;
         }
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        how.highlight = palette().brush(group, QPalette::Highlight);
+        how.highlightedText = palette().brush(group, QPalette::HighlightedText);
     }
-    for (const LineMetrics::Slice& slice : metrics.slicesIn(left, right, kMarginChunks)) {
-        QTextLayout* layout = sliceLayout(line, slice);
-        layout->draw(&painter, QPointF(originX + slice.x, y),
-                     selectionRanges(line, slice.start, slice.end), clip);
-    }
-    if (caretHere) {
-        const LineMetrics::Slice slice =
-            metrics.sliceAt(cursor_.column, left, right, kMarginChunks);
-        if (slice.firstChunk != slice.endChunk) {
-            int at = static_cast<int>(cursor_.column - slice.start);
-            if (!preedit_.isEmpty()) at += static_cast<int>(preedit_.size());
-            sliceLayout(line, slice)->drawCursor(&painter, QPointF(originX + slice.x, y), at, 1);
-        } else {
-            painter.fillRect(QRectF(originX + xOfColumn(cursor_), y, 1, baseLineHeight_),
-                             painter.pen().brush());
-        }
-    }
+    how.caret = cursorOn_ && cursor_.line == line;
+    how.caretColumn = cursor_.column;
+    how.clip = clip;
+    views_[line].draw(painter, store_.line(line), shaping(line), how);
 }
 
 void MultiLineEdit::paintEvent(QPaintEvent* event) {

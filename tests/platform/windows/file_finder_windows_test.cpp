@@ -1,12 +1,6 @@
 // The FindFirstFileA finder against the real file system, in a folder of the test's own below
 // Windows' temporary folder. Under Wine that folder is inside the Wine prefix, where Wine keeps
 // the hidden and system attributes in the user.DOSATTRIB extended attribute of each file.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -2,12 +2,6 @@
 // a key of its own, below the current user and below the local machine, and reads it back
 // through advapi32. Wine never refuses an access mask (every user counts as an administrator
 // there), so a refused open, ERROR_ACCESS_DENIED, stays tested with the fake registry only.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,11 +1,5 @@
 // The CreateProcessA launcher against the real thing, with Windows' own cmd.exe, and with
 // programs and folders that are not there in a folder of the test's own.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,11 +1,5 @@
 // The advapi32 registry against the real registry: values written with RegSetValueExA under a
 // test key of the current user's own, read back through the platform interface.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

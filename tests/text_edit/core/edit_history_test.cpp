@@ -350,7 +350,7 @@ TEST(EditHistory, ClearForgetsEverything) {
 
 // The history counts a line break as one unit, as the store holds it.
 TEST(EditHistory, LineBreaksAreMadeSingleLineFeedsBeforeBeingKept) {
-    EXPECT_EQ(withLineFeeds(u"a\r\nb\rc\u2028d\u2029e\n"), u"a\nb\nc\nd\ne\n");
+    EXPECT_EQ(withLineFeeds(u"a\r\nb\rc\u2028d\u2029e\n"), u"a\nb\nc\u2028d\u2029e\n");
     EXPECT_EQ(withLineFeeds(u"no breaks\u00a0\t"), u"no breaks\u00a0\t");
 }
 

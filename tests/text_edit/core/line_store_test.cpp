@@ -20,7 +20,7 @@ struct SplitRow {
 
 class SplitLines : public testing::TestWithParam<SplitRow> {};
 
-TEST_P(SplitLines, EndsLinesWhereAPlainTextEditWould) {
+TEST_P(SplitLines, EndsLinesAtCrLfCrAndLfOnly) {
     LineStore store;
     store.setText(GetParam().text);
     std::vector<std::u16string> lines;
@@ -34,15 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitRow{"CrLf", u"a\r\nb", {u"a", u"b"}},
                     SplitRow{"BareCr", u"a\rb", {u"a", u"b"}},
                     SplitRow{"CrCrLf", u"a\r\r\nb", {u"a", u"", u"b"}},
-                    SplitRow{"ParagraphSeparator", u"a\u2029b", {u"a", u"b"}},
-                    SplitRow{"LineSeparator", u"a\u2028b", {u"a", u"b"}},
+                    SplitRow{"ParagraphSeparatorIsText", u"a\u2029b", {u"a\u2029b"}},
+                    SplitRow{"LineSeparatorIsText", u"a\u2028b", {u"a\u2028b"}},
+                    SplitRow{"VerticalTabAndFormFeedAreText", u"a\vb\fc", {u"a\vb\fc"}},
                     SplitRow{"TrailingBreak", u"a\n", {u"a", u""}},
                     SplitRow{"NoBreakSpaceAndTabKept", u"a\u00a0\tb", {u"a\u00a0\tb"}}),
     CaseName());
 
 TEST(LineStore, GivesBackItsLinesJoinedByLineFeeds) {
     LineStore store;
-    store.setText(u"one\r\ntwo\u2029three");
+    store.setText(u"one\r\ntwo\rthree");
     EXPECT_EQ(store.text(), u"one\ntwo\nthree");
     EXPECT_EQ(store.length(), 13u);
     EXPECT_EQ(store.textBetween({0, 1}, {2, 2}), u"ne\ntwo\nth");

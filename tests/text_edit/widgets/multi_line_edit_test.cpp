@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,8 @@ struct LookRow {
     int selectionEnd;
     int scrolledRight;
     int scrolledDown;
+    // What the stock box is given to look the same, where the two differ on purpose.
+    std::optional<QString> stockText = std::nullopt;
     friend void PrintTo(const LookRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -72,7 +75,7 @@ TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
     QPlainTextEdit stock;
     stock.setLineWrapMode(QPlainTextEdit::NoWrap);
     setUpOutputBox(&stock);
-    stock.setPlainText(row.text);
+    stock.setPlainText(row.stockText.value_or(row.text));
     MultiLineEdit ours;
     setUpOutputBox(&ours);
     ours.setPlainText(row.text);
@@ -117,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "\u0644\u0645"),
                 0, 0, 0, 0},
         LookRow{"Tabs", QStringLiteral("a\tb\tc\n\t\tdeep"), 0, 0, 0, 0},
+        // A QPlainTextEdit breaks the line at them; here they are text, drawn as blanks.
+        LookRow{"LineAndParagraphSeparatorsAreBlanks",
+                QString::fromUtf16(u"content=\"a\u2028b\u2029c\">\nnext"), 9, 14, 0, 0,
+                QStringLiteral("content=\"a b c\">\nnext")},
         LookRow{"LongestLineJustUnderTheLimit",
                 keywords(static_cast<int>(MultiLineEdit::kWholeLineLimit)), 0, 0, 2000, 0}),
     CaseName());
@@ -181,6 +188,31 @@ TEST_F(Box, CopyTakesTheEditedText) {
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               keywords(200000).insert(150000, QStringLiteral("NEW")));
+}
+
+// In a long line the separators are measured as the blanks they are drawn as, and copied as
+// they are.
+TEST_F(Box, SeparatorsInALongLineTakeTheRoomOfABlankAndCopyAsTheyAre) {
+    QString withSeparators = keywords(100000);
+    for (int at = 1000; at < withSeparators.size(); at += 1000) {
+        withSeparators[at] = (at / 1000) % 2 ? QChar::LineSeparator : QChar::ParagraphSeparator;
+    }
+    QString withBlanks = withSeparators;
+    withBlanks.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
+    MultiLineEdit blanks;
+    setUpOutputBox(&blanks);
+    blanks.setPlainText(withBlanks);
+    blanks.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&blanks));
+    box.setPlainText(withSeparators);
+    EXPECT_EQ(box.lines().lineCount(), 1u);
+    EXPECT_EQ(box.horizontalScrollBar()->maximum(), blanks.horizontalScrollBar()->maximum());
+    for (int offset : {999, 1001, 50500, 99999}) {
+        EXPECT_EQ(box.characterRect(offset), blanks.characterRect(offset)) << offset;
+    }
+    box.selectAll();
+    box.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), withSeparators);
 }
 
 TEST_F(Box, ScrollBarsAndTheWheelMoveTheView) {

@@ -1,0 +1,467 @@
+# shellcheck shell=bash
+# Sourced by each end-to-end run in runs/: starts a private X display with openbox, runs the
+# run's function `run` against the lurrin binary named as the first argument, and cleans up
+# on every way out. A run script ends with `e2e_main "$@"`.
+#
+# A run prints PASS lines for what it saw and ends with status 0; a FAIL line and status 1
+# when a check fails; SKIP and status 77 when this machine cannot set up the case.
+# LURRIN_E2E_TIME_LIMIT (seconds, default 300) ends a run that takes longer as failed, with
+# its processes and folders cleaned up; CTest would otherwise kill the script alone, leaving
+# the X server and the program running.
+set -euo pipefail
+
+# For the runs: the folder of this file.
+# shellcheck disable=SC2034
+e2e_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+run_name=$(basename -- "$0" .sh)
+run_name=${run_name#[0-9][0-9]_}
+readonly main_title="Brisvel - Completely Free Software - Check Out www.ostwick.example"
+# Set by e2e_main.
+bin=""
+work=""
+
+# --- process bookkeeping ----------------------------------------------------------------
+# Pid files are named with an order prefix so that cleanup stops the run that drives the
+# program first (it would otherwise go on starting things), then the program, and the X
+# server last.
+
+remember_pid() { echo "$2" >"$work/pids/$1"; }
+forget_pid() { rm -f "$work/pids/$1"; }
+# A file system a run mounted, to be unmounted before the work folder goes.
+remember_mount() { echo "$1" >"$work/mounted"; }
+forget_mount() { rm -f "$work/mounted"; }
+
+# A folder outside the work folder, made with mktemp -d from template $1 and printed, that
+# cleanup removes however the run ends. For the cases run as nobody, who may not enter the
+# work folder (nor, perhaps, $TMPDIR).
+outside_folder() {
+    local folder
+    folder=$(mktemp -d "$1") || return 1
+    echo "$folder" >>"$work/outside"
+    echo "$folder"
+}
+
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
+
+stop_pid() {
+    local pid=$1 i
+    running "$pid" || return 0
+    kill "$pid" 2>/dev/null || true
+    for ((i = 0; i < 20; i++)); do
+        running "$pid" || return 0
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+}
+
+# A subshell and whatever it has started and not yet recorded.
+stop_run() {
+    local pid=$1 children child
+    children=$(ps -o pid= --ppid "$pid" 2>/dev/null || true)
+    stop_pid "$pid"
+    for child in $children; do stop_pid "$child"; done
+}
+
+cleanup() {
+    local file folder
+    [[ -n $work && -d $work ]] || return 0
+    for file in "$work"/pids/*; do
+        [[ -e $file ]] || continue
+        if [[ $file == */0-* ]]; then
+            stop_run "$(cat "$file")"
+        else
+            stop_pid "$(cat "$file")"
+        fi
+        rm -f "$file"
+    done
+    [[ -f $work/mounted ]] && umount "$(cat "$work/mounted")" 2>/dev/null
+    if [[ -f $work/outside ]]; then
+        while read -r folder; do [[ -z $folder ]] || rm -rf -- "$folder"; done <"$work/outside"
+    fi
+    rm -rf "$work"
+}
+
+now_ms() { date +%s%3N; }
+
+# --- helpers used inside a run (a run is a subshell; fail ends it) ------------------------
+# Output is captured before it is matched: under pipefail, "cmd | grep -q" fails whenever
+# grep stops reading before cmd has finished writing.
+
+program_pid=""
+program_log=""
+
+pass() { echo "PASS $run_name: $*"; }
+
+fail() {
+    echo "FAIL $run_name: $*"
+    if [[ -n $program_log && -s $program_log ]]; then
+        echo "--- lurrin output ---"
+        sed 's/^/    /' "$program_log"
+    fi
+    exit 1
+}
+
+# The case cannot be set up on this machine: nothing was checked.
+skip() {
+    echo "SKIP $run_name: $*"
+    : >"$work/skipped"
+    exit 77
+}
+
+# A run may set this to start the program as another user (a command that execs it, so
+# that the process id stays the program's).
+program_runner=()
+
+# Root may read and write any file, so the cases of a file the user may not touch start the
+# program as nobody when this script runs as root, and give nobody the folders in "$@".
+run_unprivileged() {
+    ((EUID == 0)) || return 0
+    chown -R nobody "$@"
+    program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+}
+
+start_program() {
+    local config=$1
+    program_log="$work/lurrin.log"
+    "${program_runner[@]}" env "XDG_CONFIG_HOME=$config" "XDG_DATA_HOME=$work/data" \
+        "XDG_CACHE_HOME=$work/cache" "$bin" >"$program_log" 2>&1 &
+    program_pid=$!
+    remember_pid 1-lurrin "$program_pid"
+}
+
+# Window ids of the program's visible windows. xdotool aborts with BadWindow when a window
+# goes away while it looks at it (the splash does), so a failed look is just "none yet".
+visible_windows() {
+    timeout 5 xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true
+}
+
+window_name() { timeout 5 xdotool getwindowname "$1" 2>/dev/null || true; }
+
+window_with_title() {
+    local id
+    for id in $(visible_windows); do
+        if [[ $(window_name "$id") == "$1" ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A visible window of any program titled $1.
+any_window_titled() {
+    timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .
+}
+
+# True when property $2 of window $1, as xprop prints it, contains $3.
+property_has() {
+    local text
+    text=$(xprop -id "$1" "$2" 2>/dev/null) || return 1
+    [[ $text == *"$3"* ]]
+}
+
+splash_window() {
+    local id
+    for id in $(visible_windows); do
+        if property_has "$id" _NET_WM_WINDOW_TYPE '= _NET_WM_WINDOW_TYPE_SPLASH'; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+viewable() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    [[ $info == *'Map State: IsViewable'* ]]
+}
+gone() { ! viewable "$1"; }
+
+frameless() { property_has "$1" _NET_FRAME_EXTENTS '= 0, 0, 0, 0'; }
+
+is_active() {
+    local text
+    text=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null) || return 1
+    [[ $text =~ window\ id\ \#\ (0x[0-9a-fA-F]+) ]] || return 1
+    (($((BASH_REMATCH[1])) == $1))
+}
+
+has_windows() { [[ -n $(timeout 5 xdotool search --pid "$1" 2>/dev/null) ]]; }
+
+# Polls "$@" every 100 ms until it succeeds or timeout_ms passes; prints its output.
+poll() {
+    local timeout_ms=$1 deadline out
+    shift
+    deadline=$(($(now_ms) + timeout_ms))
+    while :; do
+        if out=$("$@"); then
+            [[ -n $out ]] && echo "$out"
+            return 0
+        fi
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+activate() {
+    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+        fail "window $1 could not be activated"
+    poll 5000 is_active "$1" || fail "window $1 did not become the active window"
+}
+
+type_text() { xdotool type --delay 40 -- "$1"; }
+keys() { xdotool key --delay 80 "$@"; }
+
+clipboard_to() { timeout 5 xclip -o -selection clipboard >"$1" 2>/dev/null; }
+
+clipboard_is() {
+    clipboard_to "$work/clipboard" || return 1
+    cmp -s "$work/clipboard" "$1"
+}
+
+show_difference() {
+    echo "    expected (od -c):"
+    od -c "$1" | sed 's/^/      /'
+    echo "    clipboard (od -c):"
+    if clipboard_to "$work/clipboard"; then
+        od -c "$work/clipboard" | sed 's/^/      /'
+    else
+        echo "      (empty: nothing owns the clipboard)"
+    fi
+}
+
+program_ended() { ! running "$program_pid"; }
+
+# Waits up to timeout_ms for the program to end; sets exit_status.
+await_exit() {
+    local timeout_ms=$1
+    poll "$timeout_ms" program_ended ||
+        fail "the program was still running $((timeout_ms / 1000)) s after being told to end"
+    exit_status=0
+    wait "$program_pid" || exit_status=$?
+    forget_pid 1-lurrin
+    if ((exit_status > 128)); then
+        fail "the program ended by signal $((exit_status - 128)), not by itself" \
+            "(this script sends it none)"
+    fi
+}
+
+# Closes the main window through the window manager; the program must then end by itself.
+# Alt+F4 is typed like every other key, through XTEST, for the window manager to catch: chained
+# after windowactivate, xdotool aims a key at that window, and sends it past the window manager,
+# with XSendEvent, whenever the window is not the input focus at that very instant.
+close_main_window() {
+    activate "$1"
+    keys alt+F4 || fail "could not type Alt+F4 in the main window"
+    await_exit 10000
+    ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
+}
+
+# Opens the About window from main window $1 with Alt+H, A and prints its id.
+open_about() {
+    local main=$1 about
+    activate "$main"
+    keys alt+h
+    sleep 0.3
+    keys a
+    about=$(poll 5000 window_with_title "About Lurrin") ||
+        fail "Alt+H, A opened no window titled 'About Lurrin'"
+    echo "$about"
+}
+
+# Starts program $1 with config folder $2; System Info... must show the message, and the About
+# window must still be there after OK.
+expect_sysinfo_message() {
+    local program=$1 config=$2 main about box original_bin=$bin
+    bin=$program
+    start_program "$config"
+    bin=$original_bin
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    about=$(open_about "$main")
+    activate "$about"
+    keys alt+s
+    box=$(poll 5000 window_with_title "LURRIN") ||
+        fail "System Info... with nothing to launch showed no box titled 'LURRIN'"
+    pass "System Info... shows the message box"
+    activate "$box"
+    keys Return
+    poll 3000 gone "$box" || fail "OK did not close the message box"
+    viewable "$about" || fail "the About window closed with the message box"
+    pass "after OK the About window is still open"
+    activate "$about"
+    keys Escape
+    poll 3000 gone "$about" || fail "Esc did not close the About window"
+    close_main_window "$main"
+}
+
+# The settings store cannot be written when the main window closes: the window still closes,
+# the program ends with status 0, and one line on standard error names the file and matches
+# the extended regular expression $2, the reason.
+expect_unsaved_settings() {
+    local config=$1 reason=$2 main file="$1/LURRIN.conf" lines
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    close_main_window "$main"
+    lines=$(grep -c -F -- "$file" "$program_log" || true)
+    ((lines == 1)) || fail "expected one line naming $file on standard error, got $lines"
+    grep -F -- "$file" "$program_log" | grep -q -E -- "$reason" ||
+        fail "the line does not say why: $(grep -F -- "$file" "$program_log")"
+    pass "closed with status 0; stderr: $(grep -F -- "$file" "$program_log")"
+}
+
+# Puts $1 characters of keywords on the clipboard, keeps them in file $2, and writes to file $3
+# the tags composed from them with the title and the description empty.
+keywords_on_clipboard() {
+    local size=$1 keywords=$2 expected=$3 phrases='web design, seo, html, '
+    while ((${#phrases} < size)); do phrases+=$phrases; done
+    printf '%s' "${phrases:0:size}" >"$keywords"
+    {
+        printf '%s\r\n%s\r\n%s' '<meta name="title" content="">' \
+            '<meta name="description" content="">' '<meta name="keywords" content="'
+        cat "$keywords"
+        printf '">'
+    } >"$expected"
+    timeout 10 xclip -selection clipboard -i <"$keywords"
+}
+
+# How long, in ms, until the program answers: the information window opens on Alt+I and closes
+# on Alt+E, which the program handles only after every key sent before them.
+answer_time() {
+    local main=$1 started info
+    started=$(now_ms)
+    keys alt+i
+    info=$(poll 120000 window_with_title "Meta Tags Information") || return 1
+    activate "$info"
+    keys alt+e
+    poll 10000 gone "$info" || return 1
+    activate "$main"
+    echo $(($(now_ms) - started))
+}
+
+# --- setting up and running ---------------------------------------------------------------
+
+# Starts Xvfb on a display number no other server holds and exports DISPLAY; then openbox.
+# False, with the reason on standard output, when openbox does not take over the display.
+start_xvfb_and_openbox() {
+    local i
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    remember_pid 9-xvfb $!
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $work/display ]] && break
+        sleep 0.1
+    done
+    if [[ ! -s $work/display ]]; then
+        echo "FAIL $run_name: Xvfb did not start within 10 s:"
+        cat "$work/xvfb.log"
+        exit 1
+    fi
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+
+    "${helper_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    remember_pid 8-openbox $!
+    for ((i = 0; i < 100; i++)); do
+        wm_running && return 0
+        running "$(cat "$work/pids/8-openbox")" || break
+        sleep 0.1
+    done
+    wm_running && return 0
+    echo "openbox did not take over display $DISPLAY: $(head -c 300 "$work/openbox.log")"
+    running "$(cat "$work/pids/9-xvfb")" || echo "Xvfb has ended: $(tail -n 5 "$work/xvfb.log")"
+    [[ -S /tmp/.X11-unix/X${DISPLAY#:} ]] || echo "/tmp/.X11-unix/X${DISPLAY#:} is gone"
+    return 1
+}
+
+# Another X server starting or ending beside this one now and then leaves the new display
+# taking no connection, even after a first one: openbox then cannot open it. So that is
+# tried again, with a new X server.
+start_display() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_xvfb_and_openbox && break
+        stop_pid "$(cat "$work/pids/8-openbox")"
+        stop_pid "$(cat "$work/pids/9-xvfb")"
+        forget_pid 8-openbox
+        forget_pid 9-xvfb
+        if ((attempt == 3)); then
+            echo "FAIL $run_name: three displays in turn could not be set up"
+            exit 1
+        fi
+        echo "    starting another X server"
+    done
+    # The first key typed through XTEST changes the display's keyboard map, and openbox then
+    # drops and takes again its grab of Alt+F4: a run whose first key is Alt+F4 could lose it
+    # in between. So the first key, one that does nothing, is typed before the program starts.
+    xdotool key shift
+    echo "display $DISPLAY ready with openbox"
+}
+
+wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }
+
+# Usage: e2e_main PATH_TO_LURRIN
+e2e_main() {
+    local started_ms tool missing=() time_limit=${LURRIN_E2E_TIME_LIMIT:-300} status
+    started_ms=$(now_ms)
+    bin=${1:-}
+    if [[ -z $bin || ! -x $bin ]]; then
+        echo "FAIL $run_name: expected the lurrin binary as the first argument, got '${bin}'"
+        exit 1
+    fi
+    bin=$(realpath -- "$bin")
+    for tool in Xvfb openbox xdotool xclip parcellite xprop xwininfo timeout; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if ((${#missing[@]})); then
+        echo "FAIL $run_name: missing tools: ${missing[*]}" \
+            "(install: xvfb openbox xdotool xclip parcellite x11-utils)"
+        exit 1
+    fi
+
+    work=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-e2e.XXXXXX")
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+    mkdir -p "$work/pids" "$work/runtime" "$work/helpers/config" "$work/helpers/data" \
+        "$work/helpers/cache"
+    chmod 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    # Qt must talk to our Xvfb, not to a Wayland compositor or the desktop's session manager.
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY SESSION_MANAGER
+    # The window manager and the clipboard manager get XDG folders of their own, so that the
+    # config folder holds only what lurrin writes.
+    helper_env=(env "XDG_CONFIG_HOME=$work/helpers/config" "XDG_DATA_HOME=$work/helpers/data"
+        "XDG_CACHE_HOME=$work/helpers/cache")
+
+    # Signals reach the script only between commands or in a wait, so the run and the timer
+    # go in the background.
+    (
+        sleep "$time_limit"
+        echo "FAIL $run_name: not done within $time_limit s"
+        kill -TERM $$
+    ) &
+    remember_pid 0-timer $!
+
+    start_display
+    # In a subshell, so that fail ends just the run and cleanup still follows; one started
+    # under "||" would run with errexit silently off.
+    (
+        set -E
+        trap 'echo "FAIL $run_name: \"$BASH_COMMAND\" failed (line $LINENO)"' ERR
+        run
+    ) &
+    remember_pid 0-run $!
+    status=0
+    wait $! || status=$?
+    forget_pid 0-run
+    # 77 only from skip: any other command that ends so is a failure.
+    if ((status == 77)) && [[ ! -e $work/skipped ]]; then status=1; fi
+    echo "time: $((($(now_ms) - started_ms) / 1000)) s"
+    exit "$status"
+}

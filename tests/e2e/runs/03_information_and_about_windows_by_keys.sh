@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Alt+I opens the information window, whose whole text copies exactly, and Alt+E closes it;
+# Alt+H, A opens the About window, and Esc closes it while the program runs on.
+# Usage: 03_information_and_about_windows_by_keys.sh PATH_TO_LURRIN
+# shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
+
+run() {
+    local config="$work/config" main info about expected
+    mkdir -p "$config"
+    start_program "$config"
+    poll 10000 splash_window >/dev/null || fail "no splash window appeared within 10 s"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+
+    keys alt+i
+    info=$(poll 5000 window_with_title "Meta Tags Information") ||
+        fail "Alt+I opened no window titled 'Meta Tags Information'"
+    activate "$info"
+    keys ctrl+a ctrl+c
+    # The box keeps its lines as paragraphs, so a copy from it has LF line breaks.
+    expected="$work/information"
+    printf '%s\n' \
+        'When you register your site with a search engine the search engine automatically sends ' \
+        'a program that looks at your meta tags within your web page.' '' \
+        'Meta Tags are information held in your web page to tell the search engine about your web site' '' '' \
+        'To get the best from the search engines you should have meta tags and there information on every' \
+        'page in your web site.' '' \
+        'Meta Tag Title' \
+        'The title tag is what search engines use to refer to your site,so use a tile that is descriptive' \
+        'and will attract sufers. The title tag will also appear as a surfer'"'"'s bookmark or favorite' \
+        'listing if they bookmark your site. (Length limit - 69 characters) ' '' \
+        'Meta Tag Description' \
+        'This is the description that will appear in the search engines. (Length limit - 1000 characters) ' '' \
+        'Meta Tag Keywords' \
+        'Select keywords that a surfer would enter to find your site. We recommend that you include common' |
+        cat >"$expected"
+    printf '%s' 'spelling mistakes  as well as  products and services offered by your web page. ' \
+        >>"$expected"
+    if ! poll 3000 clipboard_is "$expected"; then
+        show_difference "$expected"
+        fail "the information window's text, selected and copied, is not the guide"
+    fi
+    pass "Alt+I opened the information window; its whole text copies exactly"
+
+    keys alt+e
+    poll 3000 gone "$info" || fail "Alt+E did not close the information window"
+    pass "Alt+E closed the information window"
+
+    activate "$main"
+    keys alt+h
+    sleep 0.3
+    keys a
+    about=$(poll 5000 window_with_title "About Lurrin") ||
+        fail "Alt+H, A opened no window titled 'About Lurrin'"
+    pass "Alt+H, A opened the About window"
+    keys Escape
+    poll 3000 gone "$about" || fail "Esc did not close the About window"
+    program_ended && fail "the program ended with the About window"
+    pass "Esc closed the About window; the program runs on"
+
+    close_main_window "$main"
+    pass "Alt+F4 ended the program with status 0"
+}
+
+e2e_main "$@"

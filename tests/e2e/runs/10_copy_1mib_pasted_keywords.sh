@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# 1 MiB of keywords pasted, then Generate and Copy: the clipboard holds the whole composed
+# text.
+# Usage: 10_copy_1mib_pasted_keywords.sh PATH_TO_LURRIN
+# shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
+
+run() {
+    local config="$work/config" main keywords="$work/keywords"
+    local expected="$work/expected"
+    mkdir -p "$config"
+    keywords_on_clipboard 1048576 "$keywords" "$expected"
+    start_program "$config"
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    activate "$main"
+    keys ctrl+v
+    # The access key clicks a moment later, once the program is idle, so the keys after it
+    # wait until the paste and then Generate have been handled.
+    sleep 5
+    keys alt+g
+    sleep 2
+    keys shift+Tab space
+    if ! poll 20000 clipboard_is "$expected"; then
+        fail "after pasting 1 MiB of keywords, Copy did not put the whole composed text" \
+            "($(wc -c <"$expected") bytes) on the clipboard"
+    fi
+    pass "1 MiB of pasted keywords: the clipboard holds all $(wc -c <"$expected") bytes"
+    close_main_window "$main"
+}
+
+e2e_main "$@"

@@ -1,0 +1,270 @@
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
+
+#include "text_edit/core/line_store.h"
+#include "text_edit/widgets/single_line_edit.h"
+
+// How the box lays out, scrolls and paints its line: QLineEdit's geometry, QLineEdit's drawing
+// for a text of ordinary length, and the slices of a long text drawn the same way.
+
+namespace lurrin {
+
+namespace {
+
+// QLineEdit's room between the text area and the text.
+constexpr int kVerticalMargin = 1;
+constexpr int kHorizontalMargin = 2;
+
+}  // namespace
+
+void SingleLineEdit::resetLayout() {
+    rules_.font = font();
+    rules_.device = this;
+    // As QLineEdit lays its text out: the direction taken from the text, trailing spaces
+    // counted, as wide as it takes.
+    rules_.option = QTextOption();
+    rules_.option.setTextDirection(Qt::LayoutDirectionAuto);
+    rules_.option.setFlags(QTextOption::IncludeTrailingSpaces);
+    rules_.wholeWidth = -1;
+    rules_.leadingIncluded = false;
+    rules_.blankControls = true;
+    rules_.wholePixelSlices = true;
+    const QFontMetricsF metrics(rules_.font, this);
+    advances_ = std::make_unique<AdvanceCache>([metrics](char32_t codePoint) {
+        return metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+    });
+    QTextLayout empty(QString(), rules_.font, this);
+    empty.beginLayout();
+    const QTextLine line = empty.createLine();
+    empty.endLayout();
+    longAscent_ = line.ascent();
+    longHeight_ = line.height();
+    view_ = ShapedLine(text_, shaping());
+}
+
+LineShaping SingleLineEdit::shaping() const {
+    LineShaping shaping{rules_, *advances_};
+    if (!preedit_.isEmpty()) {
+        shaping.preedit = &preedit_;
+        shaping.preeditColumn = cursor_;
+    }
+    return shaping;
+}
+
+void SingleLineEdit::initStyleOption(QStyleOptionFrame* option) const {
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    option->features = QStyleOptionFrame::None;
+}
+
+QRect SingleLineEdit::contentsArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins_);
+}
+
+Qt::LayoutDirection SingleLineEdit::textDirection() const {
+    // An empty box has no direction of its own, as in a QLineEdit.
+    if (text_.empty()) return Qt::LayoutDirectionAuto;
+    return view_.isRightToLeft(text_) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+Qt::Alignment SingleLineEdit::visualAlignment() const {
+    return QStyle::visualAlignment(textDirection(), alignment_);
+}
+
+int SingleLineEdit::lineTop(const QRect& area) const {
+    const int height = fontMetrics().height();
+    switch (visualAlignment() & Qt::AlignVertical_Mask) {
+        case Qt::AlignBottom:
+            return area.y() + area.height() - height - kVerticalMargin;
+        case Qt::AlignTop:
+            return area.y() + kVerticalMargin;
+        default:
+            return area.y() + (area.height() - height + 1) / 2;
+    }
+}
+
+int SingleLineEdit::lineHeight() const {
+    return static_cast<int>(view_.height(text_, shaping(), longHeight_));
+}
+
+double SingleLineEdit::viewLeft() const {
+    return hscroll_ - kHorizontalMargin;
+}
+
+double SingleLineEdit::viewRight() const {
+    return viewLeft() + contentsArea().width();
+}
+
+double SingleLineEdit::xOfColumn(std::size_t column) const {
+    return view_.xOfColumn(text_, shaping(), column, viewLeft(), viewRight());
+}
+
+std::size_t SingleLineEdit::columnAtX(int widgetX) const {
+    const double x = widgetX - (contentsArea().x() - hscroll_ + kHorizontalMargin);
+    return std::min(view_.columnAtX(text_, shaping(), x, viewLeft(), viewRight()), text_.size());
+}
+
+int SingleLineEdit::offsetAt(const QPoint& point) const {
+    return static_cast<int>(columnAtX(point.x()));
+}
+
+QRect SingleLineEdit::cursorRect() const {
+    const QRect area = contentsArea();
+    const int x = static_cast<int>(std::lround(xOfColumn(cursor_)));
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth);
+    // Raised or lowered with the line, whose baseline stays where the font puts it.
+    const int shift = static_cast<int>(std::lround(view_.ascent(text_, shaping(), longAscent_))) -
+                      fontMetrics().ascent();
+    return QRect(x - 5, 0, width + 9, lineHeight() + 1)
+        .translated(area.x() - hscroll_ + kHorizontalMargin, lineTop(area) - shift);
+}
+
+QRect SingleLineEdit::characterRect(int offset) const {
+    const auto column = std::min(static_cast<std::size_t>(std::max(0, offset)), text_.size());
+    const QRect area = contentsArea();
+    const double origin = area.x() - hscroll_ + kHorizontalMargin;
+    const double left = origin + xOfColumn(column);
+    const double right = origin + xOfColumn(nextCodePoint(text_, column));
+    return QRectF(std::min(left, right), lineTop(area), std::abs(right - left), lineHeight())
+        .toAlignedRect();
+}
+
+// QLineEdit's rule, applied on each paint from where the last one left the view: a text that
+// fits is aligned; one that does not keeps the caret in view and the view on the text. In a long
+// text the caret's x comes from the slice on screen, and the chunks that come into view are
+// shaped and their true widths taken; either can move the caret, so the rule is applied again
+// until nothing moves.
+void SingleLineEdit::updateScroll() {
+    const int width = contentsArea().width() - 2 * kHorizontalMargin;
+    const Qt::Alignment horizontal = visualAlignment() & Qt::AlignHorizontal_Mask;
+    double previous = hscroll_;
+    for (int round = 0; round < 6; ++round) {
+        const int caret = static_cast<int>(std::lround(xOfColumn(cursor_)));
+        // A long text ends where its caret would stand at the end, which the slice on screen
+        // decides, rather than at the sum of its chunks' widths.
+        const double end =
+            view_.metrics() ? xOfColumn(text_.size()) : view_.width(text_, shaping());
+        const int used = static_cast<int>(std::lround(end)) + 1;
+        const int last = static_cast<int>(std::lround(previous));
+        int scroll = hscroll_;
+        if (used <= width) {
+            if (horizontal & Qt::AlignRight) {
+                scroll = used - width + 1;
+            } else if (horizontal & Qt::AlignHCenter) {
+                scroll = (used - width) / 2;
+            } else {
+                scroll = 0;
+            }
+        } else if (caret - last >= width) {
+            scroll = caret - width + 1;
+        } else if (caret - last < 0 && last < used) {
+            scroll = caret;
+        } else if (used - last < width) {
+            scroll = used - width + 1;
+        } else {
+            scroll = std::max(0, last);
+        }
+        const bool moved = scroll != hscroll_;
+        hscroll_ = scroll;
+        double growth = 0;
+        const bool measured = view_.measure(text_, shaping(), viewLeft(), viewRight(), &growth);
+        // What lay left of the view grew: where the view was moves with it.
+        previous += growth;
+        if (!moved && !measured) break;
+    }
+}
+
+void SingleLineEdit::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins_);
+    painter.setClipRect(area);
+    updateScroll();
+
+    const QFontMetrics metrics = fontMetrics();
+    LinePainting how;
+    how.origin = QPointF(area.x() + kHorizontalMargin - hscroll_, lineTop(area));
+    how.baseline = metrics.ascent();
+    how.left = viewLeft();
+    how.right = viewRight();
+    how.height = longHeight_;
+    const QPalette& colours = palette();
+    if (hasSelectedText()) {
+        how.selectionFrom = std::min(anchor_, cursor_);
+        how.selectionTo = std::max(anchor_, cursor_);
+        how.highlight = colours.brush(QPalette::Highlight);
+        how.highlightedText = colours.brush(QPalette::HighlightedText);
+    }
+    how.caret = cursorVisible_ && blinkOn_ && !preeditHidesCaret_;
+    how.caretColumn = cursor_;
+    how.caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
+    how.clip = area;
+    painter.setPen(colours.text().color());
+    view_.draw(painter, text_, shaping(), how);
+}
+
+QSize SingleLineEdit::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    const int height = std::max(metrics.height(), 14) + 2 * kVerticalMargin + textMargins_.top() +
+                       textMargins_.bottom();
+    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * kHorizontalMargin +
+                      textMargins_.left() + textMargins_.right();
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
+}
+
+QSize SingleLineEdit::minimumSizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const int height = metrics.height() + std::max(2 * kVerticalMargin, metrics.leading()) +
+                       textMargins_.top() + textMargins_.bottom();
+    const int width = metrics.maxWidth() + textMargins_.left() + textMargins_.right();
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
+}
+
+void SingleLineEdit::updateCursorVisibility() {
+    if (!preedit_.isEmpty()) return;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const bool visible =
+        hasSelectedText() ? style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)
+                          : hasFocus();
+    if (visible == cursorVisible_) return;
+    cursorVisible_ = visible;
+    update(cursorRect());
+}
+
+void SingleLineEdit::restartBlinking() {
+    blinkOn_ = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime >= 2) {
+        blinkTimer_.start(flashTime / 2, this);
+    } else {
+        blinkTimer_.stop();
+    }
+    if (cursorVisible_) update(cursorRect());
+}
+
+}  // namespace lurrin
