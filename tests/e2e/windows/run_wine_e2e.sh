@@ -74,8 +74,9 @@ await_exit() {
 }
 
 close_main_window() {
-    timeout 10 xdotool windowactivate --sync "$1" key alt+F4 ||
-        fail "could not send Alt+F4 to the main window"
+    # Active first: a window that has just appeared may not take the key yet.
+    activate "$1"
+    keys alt+F4
     await_exit 10000
     ((exit_status == 0)) || fail "the program ended with status $exit_status after Alt+F4"
 }
