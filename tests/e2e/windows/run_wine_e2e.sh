@@ -159,7 +159,7 @@ start_times() {
 
 run_1() {
     run_name=run1
-    local splash t_splash main t_main expected frame
+    local splash t_splash main t_main expected frame client
     wine_reg delete "$settings_key" /f >/dev/null || true
     # The title arrives by pasting, from an X11 program.
     printf '%s' 'Tom "&" Jerry' | timeout 10 xclip -selection clipboard -i
@@ -199,6 +199,7 @@ run_1() {
     keep_picture "$main" wine-main-window.png
 
     frame=$(outer_frame "$main") || fail "could not read the main window's frame"
+    client=$(xwininfo -id "$main") || fail "could not read the main window's geometry"
     close_main_window "$main"
     pass "Alt+F4 ended the program with status 0"
 
@@ -210,14 +211,29 @@ run_1() {
         ((value % 15 == 0)) || fail "$key=$value is not a whole number of pixels in twips"
         eval "saved_$key=$value"
     done
-    # Windows' outer frame is Wine's own drawing of it; openbox draws its own, of other size.
+    # The outer frame is the one Windows would draw, as Wine works it out; openbox draws its own
+    # around the window instead. So: the client area on X, with at most a frame's width more
+    # on each side.
     read -r _ _ frame_width frame_height <<<"$frame"
+    local x y width height
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$client")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$client")
+    width=$(awk '/^ *Width:/ {print $2}' <<<"$client")
+    height=$(awk '/^ *Height:/ {print $2}' <<<"$client")
     # shellcheck disable=SC2154
     {
-        ((saved_MainWidth >= 10725)) || fail "MainWidth=$saved_MainWidth is below the 715 px client"
-        ((saved_MainHeight > 8550)) || fail "MainHeight=$saved_MainHeight is not above the client's"
+        local left=$((saved_MainLeft / 15)) top=$((saved_MainTop / 15))
+        local right=$(((saved_MainLeft + saved_MainWidth) / 15))
+        local bottom=$(((saved_MainTop + saved_MainHeight) / 15))
+        ((left <= x && x - left <= 40 && top <= y && y - top <= 60)) ||
+            fail "saved left and top $left,$top px are not just outside the client at $x,$y"
+        ((right >= x + width && right - x - width <= 40)) ||
+            fail "saved right edge $right px is not just outside the client's $((x + width))"
+        ((bottom >= y + height && bottom - y - height <= 40)) ||
+            fail "saved bottom edge $bottom px is not just outside the client's $((y + height))"
         pass "wine reg query: $(grep REG_SZ <<<"$listing" | awk '{print $1 "=" $3}' | tr '\n' ' ')" \
-            "(openbox's frame: ${frame_width}x${frame_height} px)"
+            "around the client ${width}x${height}+$x+$y px (openbox's frame:" \
+            "${frame_width}x${frame_height} px)"
     }
 }
 
