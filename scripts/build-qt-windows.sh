@@ -53,6 +53,8 @@ fi
 # toolchain upgrade does not mix objects of two compilers.
 key=$(printf '%s\n' "$qt_debian_version" "${qt_options[@]}" "$toolchain" \
           "$("$compiler" --version | head -n 1)" | sha256sum | cut -c 1-12)
+# HOME may be unset where a CI job starts this; the user's own home then.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d : -f 6)}"
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/lurrin
 prefix=$cache_root/qt-$qt_version-$key
 stamp=$prefix/.lurrin-qt-complete
@@ -61,6 +63,16 @@ if [ "${1:-}" = --prefix ]; then
     echo "$prefix"
     exit 0
 fi
+if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# One build at a time for a key: two test runs on one machine would otherwise build into the
+# same folders and remove each other's work. The second waits, then finds the first's build.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.qt-$qt_version-$key.lock"
+flock 9
 if [ -f "$stamp" ]; then
     echo "$prefix"
     exit 0
