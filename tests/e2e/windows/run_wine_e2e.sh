@@ -4,7 +4,8 @@
 #   Start: lurrin.exe's first window against a bare static Qt window's, same prefix, same run.
 #   Run 1: the splash closes by its timer; typing and pasting into the boxes, Generate and
 #          Copy; Alt+F4 writes the four values to HKCU\Software\LURRIN\Settings.
-#   Run 2: the Exit box: Return answers No, Yes ends the program and writes nothing.
+#   Run 2: a key closes the splash at once; the Exit box: Return answers No, Yes ends the
+#          program and writes nothing.
 #   Run 3: the guide window's text copied whole; the About window.
 #   Run 4: System Info with MSINFO's PATH naming a program Wine has: its window opens and the
 #          About window stays; then with the keys removed: the message box, and the About
@@ -241,10 +242,29 @@ run_1() {
 
 run_2() {
     run_name=run2
-    local main box
+    local splash t_splash t_key main t_main box
     wine_reg delete "$settings_key" /f >/dev/null || true
     start_lurrin
-    main=$(poll 20000 window_with_title "$main_title") || fail "no main window within 20 s"
+    splash=$(poll 20000 splash_window) || fail "no splash window appeared within 20 s"
+    t_splash=$(now_ms)
+    # Wine gives the splash no X focus of its own (the program asks for it, and on Linux gets
+    # it), so the window manager is asked to.
+    activate "$splash"
+    t_key=$(now_ms)
+    keys Escape
+    main=$(poll 10000 window_with_title "$main_title") || fail "no main window after the key"
+    t_main=$(now_ms)
+    if ((t_key - t_splash < 1200)); then
+        # The splash was up by t_splash, so its timer cannot open the main window before
+        # t_splash + 1900 ms: one seen earlier is the key's doing.
+        ((t_main - t_splash < 1850)) ||
+            fail "Escape at $((t_key - t_splash)) ms did not close the splash; the main window" \
+                "opened only at $((t_main - t_splash)) ms"
+        pass "Escape closed the splash at once ($((t_main - t_key)) ms)"
+    else
+        echo "NOTE $run_name: the splash took $((t_key - t_splash)) ms to get the focus, too" \
+            "late to tell the key from the timer; only checked that the main window opened"
+    fi
     activate "$main"
     keys alt+e
     box=$(poll 5000 window_with_title "Brisvel") || fail "Alt+E showed no box titled 'Brisvel'"
