@@ -70,8 +70,9 @@ pass "registered under Apps: DisplayName, DisplayVersion $version, Publisher, Di
 start_windows_program "$work/lurrin.log" 'C:\Program Files\LURRIN\lurrin.exe'
 main=$(poll 20000 window_with_title "$main_title") ||
     fail "the installed lurrin.exe showed no main window within 20 s: $(cat "$work/lurrin.log")"
-timeout 10 xdotool windowactivate --sync "$main" key alt+F4 ||
-    fail "could not send Alt+F4 to the main window"
+# Active first: a window that has just appeared may not take the key yet.
+activate "$main"
+keys alt+F4
 poll 10000 bash -c "! kill -0 $program_pid 2>/dev/null" >/dev/null ||
     fail "the installed program did not end after Alt+F4"
 wine_reg query "$settings_key" >/dev/null || fail "closing the main window wrote no settings"
