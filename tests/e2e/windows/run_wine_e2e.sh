@@ -120,19 +120,23 @@ keep_picture() {
 
 # --- start times -----------------------------------------------------------------------------
 # From starting the process to its first visible window, lurrin.exe (the splash) against a
-# bare static Qt window; three of each, alternating, after one start of each to warm up.
+# bare static Qt window; five of each, alternating, after one start of each to warm up.
 
+# Looks every 10 ms rather than poll's 100, so that the times differ by more than the looking.
 first_window_ms() {
     local started=$1 finder=$2
     shift 2
-    poll 20000 "$finder" "$@" >/dev/null || return 1
+    until "$finder" "$@" >/dev/null 2>&1; do
+        (($(now_ms) - started < 20000)) || return 1
+        sleep 0.01
+    done
     echo $(($(now_ms) - started))
 }
 
 start_times() {
     run_name=start
     local round started ms bare=() ours=() id
-    for round in 0 1 2 3; do
+    for round in 0 1 2 3 4 5; do
         started=$(now_ms)
         start_windows_program "$work/bare.log" "$bare_window"
         ms=$(first_window_ms "$started" window_with_title "Bare Qt window") ||
@@ -153,7 +157,9 @@ start_times() {
         close_main_window "$id"
     done
     wine_reg delete "$settings_key" /f >/dev/null || true
-    pass "first window after start: lurrin.exe ${ours[*]} ms, bare Qt window ${bare[*]} ms"
+    median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+    pass "first window after start, median of ${#ours[@]}: lurrin.exe $(median "${ours[@]}") ms" \
+        "(${ours[*]}), bare Qt window $(median "${bare[@]}") ms (${bare[*]})"
 }
 
 # --- run 1 -----------------------------------------------------------------------------------
