@@ -6,10 +6,12 @@
 
 #include "about/about_texts.h"
 #include "build_info.h"
+#include "window_kit/etched_line.h"
+#include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
+#include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
-#include "window_kit/twips.h"
 #include "window_kit/window_placement.h"
 
 namespace lurrin {
@@ -19,30 +21,11 @@ namespace {
 constexpr int kPictureBorderPixels = 2;
 
 QLabel* makeLabel(QWidget* window, const char* name, const QString& text, bool black) {
-    auto* label = new QLabel(text, window);
+    auto* label = black ? new FixedColourLabel(text, Qt::black, window) : new QLabel(text, window);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (black) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-    }
     return label;
-}
-
-// One line of the etched separator: a strip of solid colour, `thickness` pixels high.
-void addLine(QWidget* window, int index, const QColor& colour, int leftTwips, int rightTwips,
-             int yTwips, int thickness) {
-    auto* line = new QWidget(window);
-    line->setObjectName("Line1");
-    line->setProperty("index", index);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colour);
-    line->setPalette(palette);
-    const int left = twipsToPixels(leftTwips);
-    line->setGeometry(left, twipsToPixels(yTwips), twipsToPixels(rightTwips) - left + 1, thickness);
 }
 
 frmAbout::PlatformFactory& platformFactory() {
@@ -63,9 +46,9 @@ frmAbout::frmAbout(QWidget* owner)
       services_(platformFactory()()) {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("About Lurrin"));
-    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
+    setWindowIcon(appIcon());
     setModal(true);
-    setFixedSize(twipsToPixels(5475), twipsToPixels(4515));
+    setFixedSize(layoutPixels(5475), layoutPixels(4515));
     LoadedWindows::instance().add(this);
 
     buildPicture();
@@ -90,11 +73,13 @@ void frmAbout::buildPicture() {
     QPalette palette = picIcon->palette();
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
     picIcon->setPalette(palette);
-    const QPixmap logo(QStringLiteral(":/logo.jpg"));
+    const QPixmap logo = logoPicture(this);
     picIcon->setPixmap(logo);
+    picIcon->setAccessibleName(logoName());
     picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picIcon->setGeometry(twipsToPixels(360), 0, logo.width() + 2 * kPictureBorderPixels,
-                         logo.height() + 2 * kPictureBorderPixels);
+    const QSize natural = logo.deviceIndependentSize().toSize();
+    picIcon->setGeometry(layoutPixels(360), 0, natural.width() + 2 * kPictureBorderPixels,
+                         natural.height() + 2 * kPictureBorderPixels);
 }
 
 void frmAbout::buildTexts() {
@@ -117,9 +102,12 @@ void frmAbout::buildTexts() {
 }
 
 void frmAbout::buildSeparator() {
-    // Dark grey one pixel above white: an etched groove.
-    addLine(this, 1, QColor(128, 128, 128), -15, 5210, 3270, 1);
-    addLine(this, 0, Qt::white, 0, 5210, 3285, 2);
+    // Both lines of the etched groove: the dark grey one from (-15, 3270) to (5210, 3270) one
+    // pixel above the white one from (0, 3285) to (5210, 3285).
+    auto* Line1 = new EtchedLine(this);
+    Line1->setObjectName("Line1");
+    const int left = layoutPixels(-15);
+    Line1->setGeometry(left, layoutPixels(3270), layoutPixels(5210) - left + 1, 3);
 }
 
 void frmAbout::buildButtons() {
@@ -141,6 +129,7 @@ void frmAbout::buildButtons() {
 void frmAbout::Form_Load() {
     lblVersion->setText(toQString(versionText()));
     lblTitle->setText(toQString(kApplicationTitle));
+    for (QLabel* label : {lblDescription, lblDisclaimer}) fitWrappedText(label);
 }
 
 void frmAbout::cmdOK_Click() {

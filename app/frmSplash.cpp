@@ -1,5 +1,6 @@
 #include "app/frmSplash.h"
 
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +11,10 @@
 #include "app/splash_keys.h"
 #include "build_info.h"
 #include "main_window/frmMain.h"
+#include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"
+#include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
-#include "window_kit/twips.h"
 #include "window_kit/window_placement.h"
 
 namespace lurrin {
@@ -35,8 +37,20 @@ QLabel* makeLabel(QWidget* frame, const char* name, const QString& text, const Q
 
 // An auto-sized label keeps its left and top edges and takes the size of its text.
 void placeAutoSized(QLabel* label, int left, int top) {
-    label->move(twipsToPixels(left), twipsToPixels(top));
+    label->move(layoutPixels(left), layoutPixels(top));
     label->adjustSize();
+}
+
+// "Arial Black" where it is installed; elsewhere the heaviest face of Arial's metric twin that
+// fontconfig has, rather than the regular weight it falls back to by name alone.
+QFont arialBlack(qreal points) {
+    QFont font(QStringLiteral("Arial Black"));
+    font.setPointSizeF(points);
+    if (QFontInfo(font).family() != font.family()) {
+        font.setFamilies({QStringLiteral("Arial")});
+        font.setWeight(QFont::Black);
+    }
+    return font;
 }
 
 }  // namespace
@@ -44,6 +58,7 @@ void placeAutoSized(QLabel* label, int left, int top) {
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("frmSplash");
+    installWindowAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     // The splash closing is not the program ending: the main window follows it.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -63,14 +78,15 @@ frmSplash::frmSplash(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmSplash::dismiss);
     Timer1->start(kShowMilliseconds);
 
-    setFixedSize(twipsToPixels(7380), twipsToPixels(4245));
+    setFixedSize(layoutPixels(7380), layoutPixels(4245));
     centreOnScreen(this);
 }
 
 void frmSplash::buildFrameContents() {
     auto* Image1 = new QLabel(Frame1);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    Image1->setPixmap(logoPicture(this));
+    Image1->setAccessibleName(logoName());
     placeAtTwips(Image1, 120, 240, 3330, 900);
 
     placeAutoSized(makeLabel(Frame1, "lblCompanyProduct", QStringLiteral("Brisvel"),
@@ -85,7 +101,7 @@ void frmSplash::buildFrameContents() {
                                   points, true);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->adjustSize();
-        label->move(twipsToPixels(left + width) - label->width(), twipsToPixels(top));
+        label->move(layoutPixels(left + width) - label->width(), layoutPixels(top));
     }
 
     QLabel* Label2 = makeLabel(
@@ -95,8 +111,10 @@ void frmSplash::buildFrameContents() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeAtTwips(Label2, 240, 1680, 4575, 1335);
 
-    QLabel* Label1 = makeLabel(Frame1, "Label1", toQString(kMakerWebAddress),
-                               QStringLiteral("Arial Black"), 9.75, false);
+    auto* Label1 = new QLabel(toQString(kMakerWebAddress), Frame1);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(arialBlack(9.75));
     placeAtTwips(Label1, 240, 3720, 6735, 255);
 }
 

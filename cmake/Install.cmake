@@ -96,6 +96,8 @@ else()
     # fontconfig replaces with Liberation Sans of the same metrics, so that the layout holds.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+    # Without Qt's Wayland plugin the program runs through XWayland on a Wayland desktop.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
     # dpkg keeps a changed registry file on upgrade and removal only when it is a conffile.
     file(CONFIGURE OUTPUT ${packaging_binary}/conffiles CONTENT "${LURRIN_MACHINE_REGISTRY}\n")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${packaging_binary}/conffiles)

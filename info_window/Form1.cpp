@@ -5,19 +5,21 @@
 #include <QPushButton>
 
 #include "info_window/information_text.h"
+#include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"
+#include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
-#include "window_kit/twips.h"
 #include "window_kit/window_placement.h"
 
 namespace lurrin {
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("Form1");
+    installWindowAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Meta Tags Information"));
-    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
-    resize(twipsToPixels(9405), twipsToPixels(7920));
+    setWindowIcon(appIcon());
+    resize(layoutPixels(9405), layoutPixels(7920));
     LoadedWindows::instance().add(this);
 
     // No layout: the controls keep their places when the window is resized.
@@ -45,6 +47,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     Command1->setAutoDefault(false);
     placeAtTwips(Command1, 7920, 960, 1215, 495);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    // Screen readers name the box by the heading above it.
+    Label1->setBuddy(Text1);
 
     setTabOrder(Text1, Command1);
     Text1->setFocus();

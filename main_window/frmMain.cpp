@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <cmath>
+#include <optional>
 
 #include "about/frmAbout.h"
 #include "build_info.h"
@@ -24,10 +26,12 @@
 #include "main_window/user_settings.h"
 #include "text_edit/widgets/multi_line_edit.h"
 #include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/text_box_accessible.h"
+#include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
+#include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
-#include "window_kit/twips.h"
 #include "window_kit/window_placement.h"
 #include "window_kit/wrapping_button.h"
 
@@ -49,8 +53,8 @@ QFont verdana(qreal points) {
 enum class Background { Transparent, Opaque };
 
 QLabel* makeLabel(QWidget* client, const char* name, const QString& text, const QFont& font,
-                  Background background) {
-    auto* label = new QLabel(text, client);
+                  Background background, std::optional<QColor> colour = std::nullopt) {
+    auto* label = colour ? new FixedColourLabel(text, *colour, client) : new QLabel(text, client);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -60,11 +64,7 @@ QLabel* makeLabel(QWidget* client, const char* name, const QString& text, const 
     return label;
 }
 
-void makeBlue(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(palette);
-}
+const QColor kHeadingBlue(0, 0, 255);
 
 QPushButton* makeButton(QWidget* client, const char* name, const QString& caption,
                         const QString& tooltip) {
@@ -75,6 +75,15 @@ QPushButton* makeButton(QWidget* client, const char* name, const QString& captio
     return button;
 }
 
+// A screen reader names the box by its heading and reads the hint that the status bar shows for
+// it and the text below the heading, which gives the length limit. The tie is a buddy without
+// an access key: the labels have none.
+void describeBox(QWidget* box, QLabel* heading, QLabel* explanation, std::u16string_view hint) {
+    heading->setBuddy(box);
+    box->setAccessibleDescription(toQString(hint) + QStringLiteral(". ") +
+                                  explanation->text().trimmed());
+}
+
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -82,9 +91,12 @@ frmMain::frmMain(QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose);
+    // Before any box is asked for its interface, so that the title and description boxes get
+    // ours.
+    installTextBoxAccessibility();
     setWindowTitle(QStringLiteral("Brisvel - Completely Free Software - Check Out ") +
                    toQString(kMakerWebAddress));
-    setWindowIcon(QIcon(QStringLiteral(":/lurrin.png")));
+    setWindowIcon(appIcon());
     LoadedWindows::instance().add(this);
 
     auto* client = new QWidget(this);
@@ -98,17 +110,22 @@ frmMain::frmMain(QWidget* parent)
     StatusB = new QStatusBar(this);
     StatusB->setObjectName("StatusB");
     StatusB->setSizeGripEnabled(false);
-    StatusB->setFixedHeight(twipsToPixels(kStatusBarHeightTwips));
+    StatusB->setFixedHeight(layoutPixels(kStatusBarHeightTwips));
     setStatusBar(StatusB);
     panels_ = new StatusPanels(StatusB);
+
+    describeBox(Text3, Label5, Label3, kTitleHint);
+    describeBox(Text4, Label6, Label4, kDescriptionHint);
+    describeBox(Text2, Label7, Label8, kKeywordsHint);
+    Label9->setBuddy(Text1);
 
     buildTabOrder();
     Text2->installEventFilter(this);
     for (QLineEdit* box : {Text3, Text4}) box->installEventFilter(this);
     Text2->setFocus();
 
-    setFixedSize(twipsToPixels(kClientWidthTwips),
-                 menuBar()->sizeHint().height() + twipsToPixels(kClientHeightTwips));
+    setFixedSize(layoutPixels(kClientWidthTwips),
+                 menuBar()->sizeHint().height() + layoutPixels(kClientHeightTwips));
     centreOnScreen(this);
 }
 
@@ -134,8 +151,7 @@ void frmMain::buildInputs(QWidget* client) {
                        verdana(9), Background::Transparent);
     placeAtTwips(Label3, 120, 360, 8175, 855);
     Label5 = makeLabel(client, "Label5", QStringLiteral("Meta Tag : Title"), verdana(9.75),
-                       Background::Transparent);
-    makeBlue(Label5);
+                       Background::Transparent, kHeadingBlue);
     placeAtTwips(Label5, 120, 120, 3735, 375);
     Text3 = makeTitleBox(client);
 
@@ -145,14 +161,12 @@ void frmMain::buildInputs(QWidget* client) {
                        verdana(9), Background::Transparent);
     placeAtTwips(Label4, 120, 2040, 7935, 495);
     Label6 = makeLabel(client, "Label6", QStringLiteral("Meta Tag : Description"), verdana(9.75),
-                       Background::Transparent);
-    makeBlue(Label6);
+                       Background::Transparent, kHeadingBlue);
     placeAtTwips(Label6, 120, 1800, 7695, 375);
     Text4 = makeDescriptionBox(client);
 
     Label7 = makeLabel(client, "Label7", QStringLiteral("Meta Tag : Keywords"), verdana(9.75),
-                       Background::Opaque);
-    makeBlue(Label7);
+                       Background::Opaque, kHeadingBlue);
     placeAtTwips(Label7, 120, 3360, 7695, 495);
     Label8 = makeLabel(client, "Label8",
                        QStringLiteral("Select keywords that a surfer would enter to find your "
@@ -286,8 +300,15 @@ void frmMain::Form_Unload() {
 
 void frmMain::saveGeometrySettings() {
     const QRect frame = frameGeometry();
+    // In the twips of the designed layout, as Windows counts twips at any logical DPI.
+    const double scale = layoutScale();
+    const auto designed = [scale](int pixels) {
+        return static_cast<int>(std::lround(pixels / scale));
+    };
     const std::vector<SettingValue> values =
-        geometryToSave({frame.x(), frame.y(), frame.width(), frame.height()}, isMinimized());
+        geometryToSave({designed(frame.x()), designed(frame.y()), designed(frame.width()),
+                        designed(frame.height())},
+                       isMinimized());
     if (values.empty()) return;
 
     const std::unique_ptr<QSettings> settings = openUserSettings();

@@ -10,7 +10,7 @@
 
 #include "main_window/status_clock.h"
 #include "window_kit/qt_text.h"
-#include "window_kit/twips.h"
+#include "window_kit/window_placement.h"
 
 namespace lurrin {
 
@@ -24,7 +24,7 @@ QLabel* makePanel(QStatusBar* bar, const QString& name) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel->setIndent(2);
-    panel->setMinimumWidth(twipsToPixels(kPanelMinimumWidthTwips));
+    panel->setMinimumWidth(layoutPixels(kPanelMinimumWidthTwips));
     return panel;
 }
 

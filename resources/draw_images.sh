@@ -6,6 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 icon="$here/lurrin.png"
 logo="$here/logo.jpg"
+logo2x="$here/logo@2x.jpg"
 
 # Keep the output byte-stable between runs: no timestamps, no comments.
 export SOURCE_DATE_EPOCH=0
@@ -50,27 +51,41 @@ convert -size 2048x2048 xc:none \
     -stroke none -fill '#f5a623' -draw "$big circle 128,128 128,106" \
     "${outputs[@]}" null:
 
-# --- Logo: 222x60 baseline JPEG, about 5 KB ----------------------------------
+# --- Logo: 222x60 baseline JPEG, about 5 KB, and the same drawing at 2x -----------
 # A light-to-deep blue band with the name in white and the same tag motif on the
 # left.  Quality 86 lands the file near 5 KB; a thin dark frame keeps the edge
-# crisp on the grey About window.
-convert -size 60x222 gradient:'#2a7fc8-#123d6e' -rotate 90 \
-    -fill none -stroke '#0c2b4f' -strokewidth 1 -draw 'rectangle 0,0 221,59' \
-    -stroke none -fill white -draw 'roundrectangle 10,10 49,49 8,8' \
-    -fill none -stroke '#1d5fa6' -strokewidth 4.5 \
-    -draw 'stroke-linecap round stroke-linejoin round polyline 24,20 16,30 24,40' \
-    -draw 'stroke-linecap round stroke-linejoin round polyline 35,20 43,30 35,40' \
-    -stroke none -fill '#f5a623' -draw 'circle 29.5,30 29.5,26.5' \
-    -font Liberation-Sans-Bold -pointsize 34 -fill white -kerning 2 \
-    -annotate +60+42 'LURRIN' \
-    -font Liberation-Sans -pointsize 9.5 -fill '#cfe3f5' -kerning 0.5 \
-    -annotate +62+53 'meta tag composer' \
-    -interlace none -sampling-factor 2x2 -quality 86 "${strip[@]}" \
-    "JPEG:$logo"
+# crisp on the grey About window.  draw_logo SCALE OUT draws it SCALE times as
+# large: every shape through the affine, the text at SCALE times its size and
+# place, so that logo@2x.jpg is the same picture for screens of twice the
+# density, not an enlarged copy.
+draw_logo() {
+    local k=$1 out=$2
+    local scale="affine $k,0,0,$k,0,0"
+    local w=$((222 * k)) h=$((60 * k))
+    convert -size "${h}x${w}" gradient:'#2a7fc8-#123d6e' -rotate 90 \
+        -fill none -stroke '#0c2b4f' -strokewidth 1 \
+        -draw "$scale rectangle 0,0 $(awk "BEGIN{print 221+($k-1)/$k}"),$(awk "BEGIN{print 59+($k-1)/$k}")" \
+        -stroke none -fill white -draw "$scale roundrectangle 10,10 49,49 8,8" \
+        -fill none -stroke '#1d5fa6' -strokewidth 4.5 \
+        -draw "$scale stroke-linecap round stroke-linejoin round polyline 24,20 16,30 24,40" \
+        -draw "$scale stroke-linecap round stroke-linejoin round polyline 35,20 43,30 35,40" \
+        -stroke none -fill '#f5a623' -draw "$scale circle 29.5,30 29.5,26.5" \
+        -font Liberation-Sans-Bold -pointsize $((34 * k)) -fill white -kerning $((2 * k)) \
+        -annotate "+$((60 * k))+$((42 * k))" 'LURRIN' \
+        -font Liberation-Sans -pointsize "$(awk "BEGIN{print 9.5*$k}")" -fill '#cfe3f5' \
+        -kerning "$(awk "BEGIN{print 0.5*$k}")" \
+        -annotate "+$((62 * k))+$((53 * k))" 'meta tag composer' \
+        -interlace none -sampling-factor 2x2 -quality 86 "${strip[@]}" \
+        "JPEG:$out"
+}
+draw_logo 1 "$logo"
+draw_logo 2 "$logo2x"
 
 printf '%s: %s, %s bytes\n' \
     lurrin.png "$(identify -format '%wx%h, %k colours' "$icon")" "$(stat -c %s "$icon")" \
-    logo.jpg "$(identify -format '%wx%h, %[interlace] interlace' "$logo")" "$(stat -c %s "$logo")"
+    logo.jpg "$(identify -format '%wx%h, %[interlace] interlace' "$logo")" "$(stat -c %s "$logo")" \
+    logo@2x.jpg "$(identify -format '%wx%h, %[interlace] interlace' "$logo2x")" \
+    "$(stat -c %s "$logo2x")"
 for size in "${sizes[@]}"; do
     out="$here/lurrin-$size.png"
     printf '%s: %s, %s bytes\n' "lurrin-$size.png" "$(identify -format '%wx%h, %[channels]' "$out")" \

@@ -1,11 +1,25 @@
 #pragma once
 
+class QLabel;
 class QWidget;
 
 namespace lurrin {
 
+// The windows are laid out in twips for a 9 pt window font. As Windows enlarges a twips layout
+// with the logical DPI, a larger window font here gets a layout larger by the same ratio, so
+// that the texts in it still fit; a smaller font keeps the designed layout, whose fixed-size
+// fonts would not fit a smaller one. At 9 pt this is exactly 1.
+double layoutScale();
+
+// Twips to device-independent pixels at layoutScale(): 15 twips a pixel at 9 pt.
+int layoutPixels(int twips);
+
 // Places every control at its designed twips.
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height);
+
+// Above a layout scale of 1 a wrapped text may need a line more than its enlarged box holds, as
+// a font's widths do not grow exactly with its size; its label then grows downwards to fit it.
+void fitWrappedText(QLabel* label);
 
 // Centre a window that has its final size, before it is first shown: its outer frame on the
 // work area of its screen, or on its owner's outer frame. Where the window manager adds the

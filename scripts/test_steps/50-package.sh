@@ -84,7 +84,11 @@ test_package() (
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends == *fonts-liberation* && $depends == *libqt6widgets6* ]] ||
         fail "Depends lacks the fonts or the Qt libraries: $depends"
-    echo "Built $deb; Depends: $depends"
+    local recommends
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [[ $recommends == *qt6-wayland* ]] ||
+        fail "Recommends lacks qt6-wayland, the Wayland plugin: '$recommends'"
+    echo "Built $deb; Depends: $depends; Recommends: $recommends"
 
     lintian --fail-on error "$deb"
     echo "lintian found no errors in $deb"

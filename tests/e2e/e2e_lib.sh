@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by each end-to-end run in runs/: starts a private X display with openbox, runs the
 # run's function `run` against the lurrin binary named as the first argument, and cleans up
-# on every way out. A run script ends with `e2e_main "$@"`.
+# on every way out. A run script ends with `e2e_main "$@"`. A script that builds the program
+# it runs, and so cannot take a binary, ends with `e2e_session TOOL...` instead.
 #
 # A run prints PASS lines for what it saw and ends with status 0; a FAIL line and status 1
 # when a check fails; SKIP and status 77 when this machine cannot set up the case.
@@ -96,12 +97,15 @@ program_log=""
 
 pass() { echo "PASS $run_name: $*"; }
 
+# On standard error, so that a failure inside a helper called as $(...) is still seen.
 fail() {
-    echo "FAIL $run_name: $*"
-    if [[ -n $program_log && -s $program_log ]]; then
-        echo "--- lurrin output ---"
-        sed 's/^/    /' "$program_log"
-    fi
+    {
+        echo "FAIL $run_name: $*"
+        if [[ -n $program_log && -s $program_log ]]; then
+            echo "--- lurrin output ---"
+            sed 's/^/    /' "$program_log"
+        fi
+    } >&2
     exit 1
 }
 
@@ -124,11 +128,12 @@ run_unprivileged() {
     program_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 }
 
+# Starts the program with config folder $1: the binary under test, or the one named by $2.
 start_program() {
-    local config=$1
+    local config=$1 program=${2:-$bin}
     program_log="$work/lurrin.log"
     "${program_runner[@]}" env "XDG_CONFIG_HOME=$config" "XDG_DATA_HOME=$work/data" \
-        "XDG_CACHE_HOME=$work/cache" "$bin" >"$program_log" 2>&1 &
+        "XDG_CACHE_HOME=$work/cache" "$program" >"$program_log" 2>&1 &
     program_pid=$!
     remember_pid 1-lurrin "$program_pid"
 }
@@ -183,6 +188,22 @@ viewable() {
 gone() { ! viewable "$1"; }
 
 frameless() { property_has "$1" _NET_FRAME_EXTENTS '= 0, 0, 0, 0'; }
+
+# Left, top, width and height of the window manager's frame around window $1, in pixels; false
+# while the window is not shown or not yet framed.
+outer_frame() {
+    local info x y w h extents l r t b
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    [[ $info == *'Map State: IsViewable'* ]] || return 1
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"$extents"
+    [[ -n $x && -n $y && -n $w && -n $h && -n $l && -n $r && -n $t && -n $b ]] || return 1
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
 
 is_active() {
     local text
@@ -274,13 +295,35 @@ open_about() {
     echo "$about"
 }
 
+# System Info... (Alt+S) in About window $1 must open a window titled System Information and
+# leave the About window open; prints the new window's id.
+open_system_information() {
+    local about=$1 sysinfo
+    activate "$about"
+    keys alt+s
+    sysinfo=$(poll 10000 any_window_titled "System Information") ||
+        fail "System Info... opened no window titled 'System Information'"
+    viewable "$about" || fail "the About window closed when System Information started"
+    echo "$sysinfo"
+}
+
+# Closes System Information $1 by Alt+C, then About window $2 by Esc, then main window $3; the
+# program must then end by itself with status 0.
+close_system_information_about_and_main() {
+    activate "$1"
+    keys alt+c
+    poll 5000 gone "$1" || fail "System Information did not close on Alt+C"
+    activate "$2"
+    keys Escape
+    poll 3000 gone "$2" || fail "Esc did not close the About window"
+    close_main_window "$3"
+}
+
 # Starts program $1 with config folder $2; System Info... must show the message, and the About
 # window must still be there after OK.
 expect_sysinfo_message() {
-    local program=$1 config=$2 main about box original_bin=$bin
-    bin=$program
-    start_program "$config"
-    bin=$original_bin
+    local program=$1 config=$2 main about box
+    start_program "$config" "$program"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     about=$(open_about "$main")
     activate "$about"
@@ -342,6 +385,35 @@ answer_time() {
     activate "$main"
     echo $(($(now_ms) - started))
 }
+
+# --- screen readers -----------------------------------------------------------------------
+# A session bus of the run's own, with the accessibility bus on it, for the program and for
+# at_spi/at_spi_check.py; skips the run where at-spi2-core, python3-pyatspi or dbus-daemon is
+# missing.
+readonly at_spi_launcher=/usr/libexec/at-spi-bus-launcher
+start_accessibility_buses() {
+    if [[ ! -x $at_spi_launcher ]] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        ! command -v dbus-daemon >/dev/null; then
+        skip "needs at-spi2-core, python3-pyatspi and dbus-daemon"
+    fi
+    exec 5>"$work/bus"
+    dbus-daemon --session --nofork --print-address=5 >"$work/dbus.log" 2>&1 &
+    remember_pid 6-dbus $!
+    exec 5>&-
+    poll 5000 test -s "$work/bus" >/dev/null || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    "$at_spi_launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+    remember_pid 5-at-spi $!
+    # Qt's bridge asks the session bus for the accessibility bus; so does pyatspi.
+    poll 5000 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null || fail "the accessibility bus did not start"
+    # Qt's accessibility on at once, as when a screen reader runs, without asking the desktop.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Runs at_spi/at_spi_check.py with its arguments.
+at_spi() { timeout 120 /usr/bin/python3 "$e2e_dir/at_spi/at_spi_check.py" "$@"; }
 
 # --- setting up and running ---------------------------------------------------------------
 
@@ -407,15 +479,24 @@ wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'windo
 
 # Usage: e2e_main PATH_TO_LURRIN
 e2e_main() {
-    local started_ms tool missing=() time_limit=${LURRIN_E2E_TIME_LIMIT:-300} status
-    started_ms=$(now_ms)
     bin=${1:-}
     if [[ -z $bin || ! -x $bin ]]; then
         echo "FAIL $run_name: expected the lurrin binary as the first argument, got '${bin}'"
         exit 1
     fi
     bin=$(realpath -- "$bin")
-    for tool in Xvfb openbox xdotool xclip parcellite xprop xwininfo timeout; do
+    # shellcheck disable=SC2119 # a run needs no tools besides those of every run
+    e2e_session
+}
+
+# Runs `run` on a display of its own, within the time limit, and cleans up. "$@" names the
+# tools needed besides those of every run. Called by e2e_main, or by a script that starts a
+# program of its own (start_program CONFIG PROGRAM), with bin left empty.
+# shellcheck disable=SC2120 # the tools come from such a script, outside this file
+e2e_session() {
+    local started_ms tool missing=() time_limit=${LURRIN_E2E_TIME_LIMIT:-300} status
+    started_ms=$(now_ms)
+    for tool in Xvfb openbox xdotool xclip parcellite xprop xwininfo timeout "$@"; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     if ((${#missing[@]})); then

@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans"));
+    // And measured as there: fontconfig's slight hinting, where the plugin's own would round
+    // every advance up to whole pixels and widen a line by a few.
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(font);
 #endif
     return RUN_ALL_TESTS();
 }

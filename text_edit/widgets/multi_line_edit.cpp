@@ -38,6 +38,8 @@ void MultiLineEdit::setPlainText(const QString& text) {
     preedit_ = {};
     const bool couldUndo = history_.canUndo();
     const bool couldRedo = history_.canRedo();
+    QString removed;
+    if (QAccessible::isActive()) removed = toPlainText();
     store_.setText(toU16(text));
     history_.clear();
     resetViews();
@@ -46,9 +48,32 @@ void MultiLineEdit::setPlainText(const QString& text) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewChanged();
+    // As a QPlainTextEdit tells it: the old text went, the new one came, the caret is at 0.
+    if (QAccessible::isActive()) {
+        announceTextChange(0, removed, toPlainText());
+        announceCaret();
+    }
     emit textChanged();
     emit cursorPositionChanged();
     announceHistory(couldUndo, couldRedo);
+}
+
+void MultiLineEdit::announceTextChange(int at, const QString& removed, const QString& inserted) {
+    if (!removed.isEmpty() && !inserted.isEmpty()) {
+        QAccessibleTextUpdateEvent update(this, at, removed, inserted);
+        QAccessible::updateAccessibility(&update);
+    } else if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent gone(this, at, removed);
+        QAccessible::updateAccessibility(&gone);
+    } else if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent came(this, at, inserted);
+        QAccessible::updateAccessibility(&came);
+    }
+}
+
+void MultiLineEdit::announceCaret() {
+    QAccessibleTextCursorEvent moved(this, position());
+    QAccessible::updateAccessibility(&moved);
 }
 
 QString MultiLineEdit::toPlainText() const {
@@ -171,9 +196,10 @@ void MultiLineEdit::edit(TextPos from, TextPos to, std::u16string_view text) {
     wantedX_ = -1;
     viewChanged();
     ensureCursorVisible();
+    // Each edit moves the caret, also where setCaret is not called: typed text and Backspace.
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent update(this, start, removed, toQString(text));
-        QAccessible::updateAccessibility(&update);
+        announceTextChange(start, removed, toQString(withLineFeeds(text)));
+        announceCaret();
     }
     emit textChanged();
     emit cursorPositionChanged();

@@ -136,6 +136,9 @@ private:
     // Edits without a word to the history, as undo and redo do.
     void edit(TextPos from, TextPos to, std::u16string_view text);
     void announceHistory(bool couldUndo, bool couldRedo);
+    // To screen readers, as a QPlainTextEdit tells them.
+    void announceTextChange(int at, const QString& removed, const QString& inserted);
+    void announceCaret();
     void applyChange(const LineChange& change, std::u16string_view inserted);
     void setCaret(TextPos place, bool keepAnchor);
     void selectionToClipboard(QClipboard::Mode mode) const;

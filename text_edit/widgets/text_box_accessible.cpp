@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string_view>
@@ -15,7 +16,22 @@ namespace lurrin {
 
 namespace {
 
-// What both boxes answer alike; each box says how its text is held.
+bool isLineLike(QAccessible::TextBoundaryType type) {
+    return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary ||
+           type == QAccessible::SentenceBoundary;
+}
+
+// The font of a run, in the words a QPlainTextEdit uses for it.
+QString fontAttributes(const QFont& font) {
+    return QStringLiteral(
+               "font-family:\"%1\";font-size:%2pt;font-weight:%3;font-style:%4;"
+               "text-position:baseline;text-align:left;")
+        .arg(font.family(), QString::number(font.pointSizeF()),
+             font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"),
+             font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+}
+
+// What every box answers alike; each box says how its text is held.
 class TextBoxAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
@@ -76,11 +92,14 @@ public:
         int s = 0;
         int e = 0;
         textAtOffset(offset, type, &s, &e);
-        if (e >= characterCount() || e <= offset) {
+        // A line's range stops before its line break, which still belongs to it: the next
+        // line starts after the break.
+        const int next = isLineLike(type) ? e + 1 : e;
+        if (next > characterCount() || (!isLineLike(type) && e <= offset)) {
             *start = *end = characterCount();
             return {};
         }
-        return textAtOffset(e, type, start, end);
+        return textAtOffset(next, type, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
@@ -94,8 +113,7 @@ public:
         int lineStart = 0;
         const std::u16string_view line = lineAround(offset, &lineStart);
         const auto column = static_cast<std::size_t>(offset - lineStart);
-        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary ||
-            type == QAccessible::SentenceBoundary) {
+        if (isLineLike(type)) {
             *start = lineStart;
             *end = lineStart + static_cast<int>(line.size());
             return toQString(line);
@@ -117,10 +135,22 @@ public:
         *end = lineStart + static_cast<int>(from) + static_cast<int>(after);
         return window.mid(before, after - before);
     }
+    // One run a line and one for each line break, as a QPlainTextEdit gives them: a screen
+    // reader that reads by runs reads a run only up to its end, so an empty run loses the
+    // character at the offset.
     QString attributes(int offset, int* start, int* end) const override {
-        *start = offset;
-        *end = offset;
-        return {};
+        const int count = characterCount();
+        offset = std::clamp(offset, 0, count);
+        int lineStart = 0;
+        const int lineEnd = static_cast<int>(lineAround(offset, &lineStart).size()) + lineStart;
+        if (offset == lineEnd && lineEnd < count) {
+            *start = lineEnd;
+            *end = lineEnd + 1;
+        } else {
+            *start = lineStart;
+            *end = lineEnd;
+        }
+        return fontAttributes(widget()->font());
     }
 
     // QAccessibleEditableTextInterface
@@ -220,6 +250,78 @@ private:
     SingleLineEdit* box() const { return static_cast<SingleLineEdit*>(widget()); }
 };
 
+// Qt's own interface for a QLineEdit gives empty attribute runs; this one answers as the
+// other boxes do, through the QLineEdit's public interface.
+class LineEditAccessible : public TextBoxAccessible {
+public:
+    explicit LineEditAccessible(QLineEdit* box) : TextBoxAccessible(box) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = TextBoxAccessible::state();
+        if (box()->isReadOnly()) {
+            s.editable = false;
+            s.readOnly = true;
+        }
+        s.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+        return s;
+    }
+    // From where the caret is drawn and the widths of the characters between.
+    QRect characterRect(int offset) const override {
+        const QString shown = box()->displayText();
+        offset = std::clamp(offset, 0, static_cast<int>(shown.size()));
+        const QFontMetrics metrics = box()->fontMetrics();
+        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int caretAt = std::min(box()->cursorPosition(), static_cast<int>(shown.size()));
+        // The caret's rectangle reaches as far to either side of the caret.
+        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(caretAt));
+        const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+        return QRect(box()->mapToGlobal(QPoint(x, caret.y())), QSize(width, caret.height()));
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override { select(start, end); }
+    // Through the box's own editing, so that its length limit, validator and undo hold.
+    void replaceText(int start, int end, const QString& text) override {
+        select(start, end);
+        box()->insert(text);
+    }
+
+protected:
+    QString wholeText() const override {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : box()->displayText();
+    }
+    QString textBetween(int start, int end) const override {
+        const QString text = wholeText();
+        const int from = std::min({start, end, static_cast<int>(text.size())});
+        const int to = std::min(std::max(start, end), static_cast<int>(text.size()));
+        return text.mid(from, to - from);
+    }
+    std::u16string_view lineAround(int /*offset*/, int* lineStart) const override {
+        *lineStart = 0;
+        shown_ = wholeText();
+        return {reinterpret_cast<const char16_t*>(shown_.utf16()),
+                static_cast<std::size_t>(shown_.size())};
+    }
+    int anchorOffset() const override {
+        if (!box()->hasSelectedText()) return box()->cursorPosition();
+        const int first = box()->selectionStart();
+        const int last = first + box()->selectionLength();
+        return box()->cursorPosition() == first ? last : first;
+    }
+    int cursorOffset() const override { return box()->cursorPosition(); }
+    void select(int anchor, int position) override {
+        box()->setSelection(anchor, position - anchor);
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    // The text that the last lineAround looked into, kept while its view is in use.
+    mutable QString shown_;
+};
+
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className == QLatin1String("lurrin::MultiLineEdit")) {
@@ -227,6 +329,9 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     }
     if (className == QLatin1String("lurrin::SingleLineEdit")) {
         return new SingleLineEditAccessible(static_cast<SingleLineEdit*>(object));
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(object));
     }
     return nullptr;
 }

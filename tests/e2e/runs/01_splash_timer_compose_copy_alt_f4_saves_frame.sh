@@ -7,20 +7,6 @@
 # shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
-# Left, top, width and height of the window manager's frame around a window, in pixels.
-outer_frame() {
-    local info x y w h extents l r t b
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-    IFS=, read -r l r t b <<<"$extents"
-    [[ -n $x && -n $y && -n $w && -n $h && -n $l && -n $r && -n $t && -n $b ]] || return 1
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-
 # Value of key $2 in group [Settings] of file $1.
 setting() {
     awk -v key="$2" '

@@ -47,12 +47,7 @@ run() {
     poll 3000 gone "$info" || fail "Alt+E did not close the information window"
     pass "Alt+E closed the information window"
 
-    activate "$main"
-    keys alt+h
-    sleep 0.3
-    keys a
-    about=$(poll 5000 window_with_title "About Lurrin") ||
-        fail "Alt+H, A opened no window titled 'About Lurrin'"
+    about=$(open_about "$main")
     pass "Alt+H, A opened the About window"
     keys Escape
     poll 3000 gone "$about" || fail "Esc did not close the About window"

@@ -12,20 +12,10 @@ run() {
     start_program "$config"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     about=$(open_about "$main")
-    activate "$about"
-    keys alt+s
-    sysinfo=$(poll 10000 any_window_titled "System Information") ||
-        fail "System Info... opened no window titled 'System Information'"
-    viewable "$about" || fail "the About window closed when System Information started"
+    sysinfo=$(open_system_information "$about")
     pass "Alt+S in the About window opened System Information; the About window stays"
 
-    activate "$sysinfo"
-    keys alt+c
-    poll 5000 gone "$sysinfo" || fail "System Information did not close on Alt+C"
-    activate "$about"
-    keys Escape
-    poll 3000 gone "$about" || fail "Esc did not close the About window"
-    close_main_window "$main"
+    close_system_information_about_and_main "$sysinfo" "$about" "$main"
     pass "System Information, the About window and the program closed in turn"
 }
 

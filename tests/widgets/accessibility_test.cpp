@@ -1,0 +1,454 @@
+// What a screen reader learns through Qt's accessibility interfaces, offscreen: each window's
+// controls with their roles, names and ties to their labels, the text boxes' attribute runs
+// and lines, and the output box's events beside a stock QPlainTextEdit's. The same over AT-SPI,
+// with the real program, is the end-to-end run accessibility_over_at_spi.
+
+#include <gtest/gtest.h>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "about/frmAbout.h"
+#include "app/frmSplash.h"
+#include "case_name.h"
+#include "info_window/Form1.h"
+#include "logic/fake_registry.h"
+#include "logic/fake_services.h"
+#include "main_window/frmMain.h"
+#include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/text_box_accessible.h"
+#include "widget_test_support.h"
+
+namespace lurrin {
+namespace {
+
+using testing_support::answerModal;
+using testing_support::TemporarySettings;
+
+// What one event told a screen reader, with the text as a screen reader's copy of the box holds
+// it: an event that changes nothing there is left out, as it tells nothing.
+struct Told {
+    QString kind;
+    int position = 0;
+    QString text;
+    bool operator==(const Told& other) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Told& told) {
+    return out << told.kind.toStdString() << "@" << told.position << " \""
+               << told.text.toStdString() << "\"";
+}
+
+// The events of one object, applied to a copy of its text as a screen reader keeps it.
+class Listener {
+public:
+    static Listener*& current() {
+        static Listener* listener = nullptr;
+        return listener;
+    }
+
+    Listener(QObject* watched, QString text) : watched_(watched), copy_(std::move(text)) {
+        current() = this;
+    }
+    ~Listener() { current() = nullptr; }
+
+    static void handle(QAccessibleEvent* event) {
+        if (current() && event->object() == current()->watched_) current()->take(event);
+    }
+
+    std::vector<Told> told;
+    const QString& copy() const { return copy_; }
+
+private:
+    static QString asLines(QString text) {
+        // A QTextDocument ends its paragraphs with U+2029, which screen readers read as a line
+        // break.
+        return text.replace(QChar(0x2029), QLatin1Char('\n'));
+    }
+    void removed(int position, qsizetype length) {
+        position = std::min(position, static_cast<int>(copy_.size()));
+        length = std::min(length, copy_.size() - position);
+        if (length <= 0) return;
+        told.push_back({QStringLiteral("removed"), position, copy_.mid(position, length)});
+        copy_.remove(position, length);
+    }
+    void inserted(int position, const QString& text) {
+        if (text.isEmpty()) return;
+        told.push_back({QStringLiteral("inserted"), position, asLines(text)});
+        copy_.insert(position, asLines(text));
+    }
+    void take(QAccessibleEvent* event) {
+        switch (event->type()) {
+            case QAccessible::TextInserted: {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                inserted(e->changePosition(), e->textInserted());
+                break;
+            }
+            case QAccessible::TextRemoved: {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                removed(e->changePosition(), e->textRemoved().size());
+                break;
+            }
+            case QAccessible::TextUpdated: {
+                auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+                removed(e->changePosition(), e->textRemoved().size());
+                inserted(e->changePosition(), e->textInserted());
+                break;
+            }
+            case QAccessible::TextCaretMoved: {
+                auto* e = static_cast<QAccessibleTextCursorEvent*>(event);
+                told.push_back({QStringLiteral("caret"), e->cursorPosition(), {}});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    QObject* watched_;
+    QString copy_;
+};
+
+// Qt sends accessibility events only while a screen reader is taken to be listening.
+void listenAsAScreenReader() {
+    QPlatformAccessibility* accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(accessibility, nullptr);
+    accessibility->setActive(true);
+    QAccessible::installUpdateHandler(&Listener::handle);
+    ASSERT_TRUE(QAccessible::isActive());
+}
+
+QAccessibleInterface* accessibleOf(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+std::vector<QAccessibleInterface*> labelsOf(QObject* box) {
+    std::vector<QAccessibleInterface*> labels;
+    for (const auto& [label, relation] : accessibleOf(box)->relations(QAccessible::Label)) {
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+// ---- the output box's events beside a QPlainTextEdit's ----------------------------------------
+
+const QString kComposed = QStringLiteral(
+    "<meta name=\"title\" content=\"Hi\">\n<meta name=\"description\" content=\"A &amp; B\">\n"
+    "<meta name=\"keywords\" content=\"x, y\">");
+
+struct EventCase {
+    std::string name;
+    QString before;  // the box's text first, with the caret at its end
+    std::function<void(QWidget*)> act;
+};
+
+void PrintTo(const EventCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void setText(QWidget* box, const QString& text) {
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) {
+        ours->setPlainText(text);
+    } else {
+        qobject_cast<QPlainTextEdit*>(box)->setPlainText(text);
+    }
+}
+
+void caretToEnd(QWidget* box) {
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) {
+        ours->moveCursor(QTextCursor::End);
+    } else {
+        qobject_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
+    }
+}
+
+QString textOf(QWidget* box) {
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) return ours->toPlainText();
+    return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
+}
+
+class OutputBoxEvents : public testing::TestWithParam<EventCase> {
+protected:
+    void SetUp() override { listenAsAScreenReader(); }
+    void TearDown() override { QAccessible::installUpdateHandler(nullptr); }
+
+    std::vector<Told> told(QWidget* box, QString* copy, QString* after) {
+        box->show();
+        setText(box, GetParam().before);
+        caretToEnd(box);
+        Listener listener(box, textOf(box));
+        GetParam().act(box);
+        *copy = listener.copy();
+        *after = textOf(box);
+        return listener.told;
+    }
+};
+
+TEST_P(OutputBoxEvents, TellWhatAStockBoxTellsAndKeepAScreenReadersCopyTrue) {
+    MultiLineEdit ours;
+    QPlainTextEdit stock;
+    QString oursCopy, oursAfter, stockCopy, stockAfter;
+    const std::vector<Told> fromOurs = told(&ours, &oursCopy, &oursAfter);
+    const std::vector<Told> fromStock = told(&stock, &stockCopy, &stockAfter);
+    ASSERT_EQ(oursAfter, stockAfter) << "the two boxes were not given the same action";
+    EXPECT_EQ(fromOurs, fromStock);
+    EXPECT_EQ(oursCopy, oursAfter) << "what the events told does not add up to the box's text";
+    EXPECT_FALSE(fromOurs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputBoxEvents,
+    testing::Values(
+        EventCase{"GenerateIntoTheEmptyBox", {}, [](QWidget* box) { setText(box, kComposed); }},
+        EventCase{"GenerateAgain", QStringLiteral("<meta name=\"title\" content=\"\">"),
+                  [](QWidget* box) { setText(box, kComposed); }},
+        EventCase{"Clear", kComposed, [](QWidget* box) { setText(box, QString()); }},
+        EventCase{"Typing", kComposed,
+                  [](QWidget* box) { QTest::keyClicks(box, QStringLiteral("ab")); }},
+        EventCase{"Backspace", kComposed,
+                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Backspace); }},
+        EventCase{"BackspaceOverALineBreak", QStringLiteral("ab\n"),
+                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Backspace); }},
+        EventCase{"Enter", QStringLiteral("ab"),
+                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }}),
+    CaseName());
+
+// ---- reading the boxes' text ------------------------------------------------------------------
+
+// Every character of every box lies in the attribute run given for it, and the runs are those
+// of a QPlainTextEdit with the same text: a screen reader that reads a line run by run reads
+// it whole.
+class AttributeRuns : public testing::TestWithParam<std::string> {};
+
+QWidget* makeBox(const std::string& kind, QWidget* parent) {
+    if (kind == "MultiLineEdit") return new MultiLineEdit(parent);
+    if (kind == "SingleLineEdit") return new SingleLineEdit(parent);
+    // As every window with a QLineEdit does, before the box is first asked for its interface.
+    installTextBoxAccessibility();
+    return new QLineEdit(parent);
+}
+
+TEST_P(AttributeRuns, CoverEveryCharacterOfTheText) {
+    QWidget window;
+    QWidget* box = makeBox(GetParam(), &window);
+    const bool multiLine = GetParam() == "MultiLineEdit";
+    const QString text = multiLine ? kComposed : QStringLiteral("T & \"Q\"");
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) ours->setPlainText(text);
+    if (auto* line = qobject_cast<SingleLineEdit*>(box)) line->setText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+    QPlainTextEdit stock(text);
+
+    QAccessibleTextInterface* reader = accessibleOf(box)->textInterface();
+    QAccessibleTextInterface* reference = accessibleOf(&stock)->textInterface();
+    ASSERT_EQ(reader->characterCount(), text.size());
+    for (int offset = 0; offset < text.size(); ++offset) {
+        int start = -1, end = -1, stockStart = -1, stockEnd = -1;
+        const QString attributes = reader->attributes(offset, &start, &end);
+        reference->attributes(offset, &stockStart, &stockEnd);
+        EXPECT_LE(start, offset) << "at " << offset;
+        EXPECT_GT(end, offset) << "at " << offset << ": the run leaves out its character";
+        EXPECT_EQ(std::pair(start, end), std::pair(stockStart, stockEnd)) << "at " << offset;
+        EXPECT_TRUE(attributes.contains(QStringLiteral("font-family:")))
+            << attributes.toStdString();
+    }
+    // Reading the line by its runs gives the whole line, the closing '>' or '"' too.
+    int start = 0, end = 0;
+    reader->attributes(0, &start, &end);
+    const qsizetype lineEnd = multiLine ? text.indexOf(QLatin1Char('\n')) : text.size();
+    EXPECT_EQ(reader->text(start, end), text.left(lineEnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, AttributeRuns,
+                         testing::Values("MultiLineEdit", "SingleLineEdit", "QLineEdit"));
+
+// The title box is a QLineEdit with the interface of the other boxes: what a screen reader
+// selects, inserts and asks the place of goes through the box, its length limit included.
+TEST(TitleBox, SelectsEditsAndPlacesThroughItsInterface) {
+    TemporarySettings settings;
+    frmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* box = main.findChild<QLineEdit*>("Text3");
+    box->setText(QStringLiteral("Ostwick Pottery"));
+    QAccessibleInterface* accessible = accessibleOf(box);
+    QAccessibleTextInterface* reader = accessible->textInterface();
+    reader->setSelection(0, 8, 15);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("Pottery"));
+    int start = 0, end = 0;
+    reader->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(8, 15));
+    EXPECT_EQ(reader->cursorPosition(), 15);
+    reader->setSelection(0, 15, 8);
+    EXPECT_EQ(box->cursorPosition(), 8) << "a selection made backwards keeps its caret at 8";
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect letterP = reader->characterRect(8);
+    EXPECT_TRUE(boxOnScreen.contains(letterP)) << "the P lies outside its box";
+    EXPECT_GT(letterP.x(), reader->characterRect(7).x());
+    EXPECT_EQ(reader->offsetAtPoint(letterP.topLeft() + QPoint(1, 1)), 8);
+    accessible->editableTextInterface()->insertText(15, QString(100, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 69) << "the title's length limit";
+}
+
+TEST(OutputBoxLines, TheLineAfterAndBeforeAreTheNeighbouringLines) {
+    MultiLineEdit box;
+    box.setPlainText(QStringLiteral("first\nsecond\n\nfourth"));
+    QAccessibleTextInterface* reader = accessibleOf(&box)->textInterface();
+    int start = 0, end = 0;
+    EXPECT_EQ(reader->textAfterOffset(2, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("second"));
+    EXPECT_EQ(std::pair(start, end), std::pair(6, 12));
+    // From the line break at the end of a line, too: it belongs to that line.
+    EXPECT_EQ(reader->textAfterOffset(5, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("second"));
+    EXPECT_EQ(reader->textAfterOffset(7, QAccessible::LineBoundary, &start, &end), QString());
+    EXPECT_EQ(std::pair(start, end), std::pair(13, 13)) << "the empty third line";
+    EXPECT_EQ(reader->textAfterOffset(13, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("fourth"));
+    EXPECT_EQ(reader->textAfterOffset(15, QAccessible::LineBoundary, &start, &end), QString());
+    EXPECT_EQ(std::pair(start, end), std::pair(20, 20)) << "nothing after the last line";
+    EXPECT_EQ(reader->textBeforeOffset(8, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("first"));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+}
+
+// ---- the windows' trees -----------------------------------------------------------------------
+
+class Windows : public testing::Test {
+protected:
+    TemporarySettings settings;
+};
+
+struct NamedBox {
+    const char* box;
+    const char* heading;
+    const char* name;
+    const char* described;  // a piece of its description
+};
+
+TEST_F(Windows, EveryBoxOfTheMainWindowIsNamedByItsHeadingAndLabelledByIt) {
+    frmMain main;
+    main.show();
+    main.findChild<QPushButton*>("Command1")->click();  // shows the output box too
+    const NamedBox boxes[] = {
+        {"Text3", "Label5", "Meta Tag : Title", "(Length limit - 69 characters)"},
+        {"Text4", "Label6", "Meta Tag : Description", "(Length limit - 1000 characters)"},
+        {"Text2", "Label7", "Meta Tag : Keywords", "common spelling mistakes"},
+        {"Text1", "Label9", "Now Cut And Paste The Text Below Into Your HTML Code Or Click Here ->",
+         ""},
+    };
+    for (const NamedBox& expected : boxes) {
+        SCOPED_TRACE(expected.box);
+        auto* box = main.findChild<QWidget*>(expected.box);
+        auto* heading = main.findChild<QLabel*>(expected.heading);
+        QAccessibleInterface* accessible = accessibleOf(box);
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(expected.name));
+        EXPECT_TRUE(accessible->text(QAccessible::Description)
+                        .contains(QString::fromUtf8(expected.described)));
+        const std::vector<QAccessibleInterface*> labels = labelsOf(box);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->object(), heading);
+        bool labelsTheBox = false;
+        for (const auto& [target, relation] :
+             accessibleOf(heading)->relations(QAccessible::Labelled)) {
+            labelsTheBox = labelsTheBox || target->object() == box;
+        }
+        EXPECT_TRUE(labelsTheBox);
+        EXPECT_TRUE(heading->text().indexOf(QLatin1Char('&')) < 0) << "a heading got an access key";
+    }
+    // The status-bar hint of each input box is in its description, so it is read with it.
+    EXPECT_TRUE(accessibleOf(main.findChild<QWidget*>("Text3"))
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Enter A Title For Your Web Page. ")));
+}
+
+TEST_F(Windows, TheInformationWindowIsAFrameWithItsBoxNamedByItsHeading) {
+    Form1 window;
+    window.show();
+    EXPECT_EQ(accessibleOf(&window)->role(), QAccessible::Window);
+    auto* box = window.findChild<QPlainTextEdit*>("Text1");
+    EXPECT_EQ(accessibleOf(box)->text(QAccessible::Name),
+              QStringLiteral("Let The Search Engines Do Some Of The Hard Work For You."));
+    ASSERT_EQ(labelsOf(box).size(), 1u);
+    EXPECT_EQ(labelsOf(box)[0]->object(), window.findChild<QLabel*>("Label1"));
+}
+
+// No control of a window is a blank area to a screen reader: a filler, the role Qt gives a
+// plain widget, only holds other controls, and each picture has a name. The parts inside a text
+// box are a stock box's, and are left alone.
+void expectNoBlankAreas(QAccessibleInterface* container, const std::string& where) {
+    for (int i = 0; i < container->childCount(); ++i) {
+        QAccessibleInterface* child = container->child(i);
+        const std::string name = child->object()->objectName().toStdString();
+        if (child->role() == QAccessible::EditableText) continue;
+        if (child->role() == QAccessible::Client) {
+            EXPECT_GT(child->childCount(), 0) << where << ": " << name << " is a blank area";
+        }
+        if (child->role() == QAccessible::Graphic) {
+            EXPECT_EQ(child->text(QAccessible::Name), QStringLiteral("LURRIN, meta tag composer"))
+                << where << ": " << name;
+        }
+        expectNoBlankAreas(child, where);
+    }
+}
+
+TEST_F(Windows, TheAboutWindowHasOneSeparatorANamedLogoAndNoBlankAreas) {
+    testing_support::FakeRegistry registry;
+    testing_support::FakeLauncher launcher;
+    testing_support::FakeFiles files;
+    frmAbout::setPlatformFactory([&] {
+        return SysInfoServices{testing_support::borrowed(registry),
+                               testing_support::borrowed(launcher),
+                               testing_support::borrowed(files), u"/msinfo32"};
+    });
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    QAccessibleInterface* window = accessibleOf(&about);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    int separators = 0;
+    for (int i = 0; i < window->childCount(); ++i) {
+        separators += window->child(i)->role() == QAccessible::Separator;
+    }
+    EXPECT_EQ(separators, 1);
+    EXPECT_EQ(accessibleOf(about.findChild<QLabel*>("picIcon"))->role(), QAccessible::Graphic);
+    expectNoBlankAreas(window, "About");
+    frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
+}
+
+TEST_F(Windows, TheSplashIsAFrameWithANamedLogo) {
+    auto* splash = new frmSplash;
+    splash->show();
+    QAccessibleInterface* window = accessibleOf(splash);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(accessibleOf(splash->findChild<QLabel*>("Image1"))->role(), QAccessible::Graphic);
+    expectNoBlankAreas(window, "splash");
+    // Ended without the main window following it.
+    splash->findChild<QTimer*>("Timer1")->stop();
+    delete splash;
+}
+
+TEST_F(Windows, TheMainWindowHasNoBlankAreas) {
+    frmMain main;
+    main.show();
+    EXPECT_EQ(accessibleOf(&main)->role(), QAccessible::Window);
+    expectNoBlankAreas(accessibleOf(&main), "main window");
+}
+
+}  // namespace
+}  // namespace lurrin
