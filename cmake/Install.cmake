@@ -1,11 +1,13 @@
-# Install rules and the Debian package.
+# Install rules and the Debian package; for Windows, cmake/WindowsPackage.cmake.
 # Every destination is relative to CMAKE_INSTALL_PREFIX where it can be, so that DESTDIR and
 # `cmake --install --prefix` apply to all of it.
 include(GNUInstallDirs)
 
-install(TARGETS lurrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+else()
+    install(TARGETS lurrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-if(NOT WIN32)
     # One id names the desktop entry, the icons and the AppStream file, so that menus and
     # software centres tie them together: the maker's domain, reversed.
     set(LURRIN_APP_ID example.ostwick.Lurrin)

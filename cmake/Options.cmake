@@ -9,7 +9,7 @@ set(LURRIN_CONTACT_EMAIL "info@ostwick.example" CACHE STRING "The maker's contac
 option(LURRIN_BUILD_TESTS "Build the tests" ON)
 # Off by default, so that a plain build needs no libbenchmark-dev; the test preset builds them.
 option(LURRIN_BUILD_BENCHMARKS "Build the benchmarks (needs libbenchmark-dev)" OFF)
-option(LURRIN_LOGIC_ONLY "Build only what needs no Qt, as for a Windows cross-build" OFF)
+option(LURRIN_LOGIC_ONLY "Build only what needs no Qt" OFF)
 option(LURRIN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 # --- How it is built --------------------------------------------------------------------------

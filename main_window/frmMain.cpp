@@ -3,14 +3,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <cmath>
@@ -26,6 +23,7 @@
 #include "main_window/meta_tags.h"
 #include "main_window/saved_geometry.h"
 #include "main_window/status_panels.h"
+#include "main_window/user_settings.h"
 #include "text_edit/widgets/multi_line_edit.h"
 #include "text_edit/widgets/single_line_edit.h"
 #include "text_edit/widgets/text_box_accessible.h"
@@ -84,23 +82,6 @@ void describeBox(QWidget* box, QLabel* heading, QLabel* explanation, std::u16str
     heading->setBuddy(box);
     box->setAccessibleDescription(toQString(hint) + QStringLiteral(". ") +
                                   explanation->text().trimmed());
-}
-
-// QSettings tells only that writing failed; trying the same write by hand tells why.
-QString whySettingsCannotBeWritten(const QString& path) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return QStringLiteral("its folder cannot be created");
-    }
-    // QSettings will not replace a file it may not open for writing.
-    if (QFile existing(path); existing.exists() && !existing.open(QIODevice::ReadWrite)) {
-        return existing.errorString();
-    }
-    QSaveFile probe(path);
-    probe.setDirectWriteFallback(false);
-    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
-    if (probe.write("\n", 1) != 1 || !probe.flush()) return probe.errorString();
-    probe.cancelWriting();
-    return QStringLiteral("the file could not be written");
 }
 
 }  // namespace
@@ -330,17 +311,17 @@ void frmMain::saveGeometrySettings() {
                        isMinimized());
     if (values.empty()) return;
 
-    QSettings settings(toQString(kApplicationTitle));
-    settings.beginGroup(toQString(kGeometrySection));
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(toQString(kGeometrySection));
     for (const SettingValue& value : values) {
-        settings.setValue(toQString(value.key), toQString(value.text));
+        settings->setValue(toQString(value.key), toQString(value.text));
     }
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    settings->endGroup();
+    settings->sync();
+    if (settings->status() != QSettings::NoError) {
         qWarning().noquote() << "lurrin: the window position was not saved to"
-                             << settings.fileName() + ":"
-                             << whySettingsCannotBeWritten(settings.fileName());
+                             << settings->fileName() + ":"
+                             << whyUserSettingsCannotBeWritten(*settings);
     }
 }
 

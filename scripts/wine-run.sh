@@ -20,6 +20,11 @@ if [[ -z $loader ]]; then
 fi
 
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine keeps the Linux side's QT_ variables (Qt for Linux) from Windows programs, and hands
+# on WINEQT_ ones as QT_ instead: so the tests' QT_QPA_PLATFORM=offscreen reaches them.
+while IFS='=' read -r name _; do
+    [[ $name == QT_* ]] && export "WINE$name=${!name}"
+done < <(env)
 # A known ANSI code page, 1252 (English), whatever the caller's locale: the tests' non-ASCII
 # bytes are that code page's. UTF-8 keeps the Linux file names readable.
 export LC_ALL=C.UTF-8

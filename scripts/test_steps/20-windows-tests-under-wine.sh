@@ -1,15 +1,20 @@
 # shellcheck shell=bash
 # Sourced by dev.sh, after 10-windows-cross-build.sh has built build/windows: runs the Windows
 # test programs under Wine, headless, in a Wine prefix made for the run and removed after it.
-# CTest starts each test through scripts/wine-run.sh, the emulator the toolchain file names.
+# CTest starts each test through scripts/wine-run.sh, the emulator the toolchain file names;
+# the window tests use Qt's offscreen plugin. The end-to-end run, tests/e2e/windows, makes its
+# own X display and Wine prefix.
 # Alone, once build/windows is built: bash scripts/test_steps/20-windows-tests-under-wine.sh
 
 # Run alone, this file needs the library that dev.sh has already loaded.
 # shellcheck source=SCRIPTDIR/../lib.sh
 declare -F test_step >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-# wine brings /usr/bin/wine and wineserver, wine64 the 64-bit loader the tests need.
-test_packages+=(wine wine64)
+# wine brings /usr/bin/wine and wineserver, wine64 the 64-bit loader the tests need. The
+# window tests measure text in DejaVu and Liberation, as on Linux; the end-to-end run gives Wine
+# Liberation 2, whose capital I survives Wine's rasteriser at 11 px, and takes pictures with
+# ImageMagick when asked to.
+test_packages+=(wine wine64 fonts-dejavu-core fonts-liberation fonts-liberation2 imagemagick)
 test_step windows test_windows_under_wine "their tests under Wine"
 
 # In a subshell, so that the trap and the Wine variables end with the step.

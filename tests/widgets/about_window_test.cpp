@@ -17,7 +17,9 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#ifndef _WIN32
 #include "platform/linux/reg_file_registry.h"
+#endif
 #include "widget_test_support.h"
 
 namespace lurrin {
@@ -243,6 +245,8 @@ TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStay
     EXPECT_TRUE(launcher.launched.empty());
 }
 
+#ifndef _WIN32
+// The registry file stands in for the registry on Linux only.
 struct RegistryFileCase {
     const char* name;
     const char* file;  // below the registry fixtures; empty: a file that does not exist
@@ -321,6 +325,7 @@ TEST_F(AboutWindow, ReadsTheRegistryFileAtEachClickOfSystemInfo) {
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
 }
+#endif
 
 }  // namespace
 }  // namespace lurrin

@@ -280,7 +280,7 @@ protected:
         font.setPointSizeF(GetParam());
         QApplication::setFont(font);
     }
-    TemporarySettings settings;
+    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
 };
 
 TEST_P(WindowFont, NoTextIsClippedByItsControlOrItsWindow) {
@@ -330,8 +330,7 @@ TEST_P(WindowFont, TheSavedWidthIsInTheDesignedTwips) {
     main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(main.isNull());
-    QSettings stored(settings.filePath(), QSettings::IniFormat);
-    const int width = stored.value(QStringLiteral("Settings/MainWidth")).toInt();
+    const int width = settings.stored()->value(QStringLiteral("Settings/MainWidth")).toInt();
     const double designed = 10725 + frameWidth * 15 / std::max(1.0, GetParam() / 9.0);
     EXPECT_NEAR(width, designed, 15) << "saved " << width;
 }

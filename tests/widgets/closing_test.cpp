@@ -12,6 +12,10 @@
 #include "widget_test_support.h"
 #include "window_kit/loaded_windows.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lurrin {
 namespace {
 
@@ -32,12 +36,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QStringList storedKeys() const {
-        QSettings stored(settings.filePath(), QSettings::IniFormat);
-        stored.beginGroup("Settings");
-        return stored.childKeys();
+        const std::unique_ptr<QSettings> stored = settings.stored();
+        stored->beginGroup("Settings");
+        return stored->childKeys();
     }
 
-    TemporarySettings settings;
+    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
     QPointer<frmMain> window;
 };
 
@@ -49,16 +53,32 @@ TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
     destroyClosedWindows();
     EXPECT_TRUE(window.isNull());
 
+    const std::pair<const char*, int> expected[] = {{"MainLeft", frame.x()},
+                                                    {"MainTop", frame.y()},
+                                                    {"MainWidth", frame.width()},
+                                                    {"MainHeight", frame.height()}};
+#ifdef _WIN32
+    // Each a string value of the key Settings below HKEY_CURRENT_USER\Software\LURRIN.
+    for (auto [key, pixels] : expected) {
+        wchar_t text[32] = {};
+        DWORD size = sizeof text;
+        const LONG status = RegGetValueW(HKEY_CURRENT_USER, L"Software\\LURRIN\\Settings",
+                                         QString::fromLatin1(key).toStdWString().c_str(),
+                                         RRF_RT_REG_SZ, nullptr, text, &size);
+        ASSERT_EQ(status, ERROR_SUCCESS) << key;
+        EXPECT_EQ(QString::fromWCharArray(text), QString::number(pixels * 15)) << key;
+    }
+    EXPECT_EQ(storedKeys().size(), 4);
+#else
     QFile file(settings.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings.filePath().toStdString();
     const QString stored = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(stored.startsWith("[Settings]\n")) << stored.toStdString();
-    for (auto [key, pixels] :
-         {std::pair{"MainLeft", frame.x()}, std::pair{"MainTop", frame.y()},
-          std::pair{"MainWidth", frame.width()}, std::pair{"MainHeight", frame.height()}}) {
+    for (auto [key, pixels] : expected) {
         EXPECT_TRUE(stored.contains(QStringLiteral("\n%1=%2\n").arg(key).arg(pixels * 15)))
             << key << " in " << stored.toStdString();
     }
+#endif
 }
 
 TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
@@ -72,8 +92,7 @@ TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
     const int left = window->frameGeometry().x();
     window->close();
 
-    QSettings stored(settings.filePath(), QSettings::IniFormat);
-    EXPECT_EQ(stored.value("Settings/MainLeft").toString(), QString::number(left * 15));
+    EXPECT_EQ(settings.stored()->value("Settings/MainLeft").toString(), QString::number(left * 15));
     EXPECT_EQ(storedKeys().size(), 4);
 }
 
@@ -83,7 +102,7 @@ TEST_F(Closing, WritesNothingWhenMinimized) {
     window->close();
     destroyClosedWindows();
     EXPECT_TRUE(window.isNull());
-    EXPECT_FALSE(QFile::exists(settings.filePath()));
+    EXPECT_FALSE(settings.written());
 }
 
 TEST_F(Closing, UnloadsTheOtherWindowsNewestFirstBeforeWriting) {
@@ -111,6 +130,9 @@ TEST_F(Closing, UnloadsTheOtherWindowsNewestFirstBeforeWriting) {
 }
 
 TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine lets every registry write through, so no write can be made to fail";
+#endif
     // Below a regular file no folder can be made, not even by root.
     QFile blocker(settings.folder() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -152,7 +174,7 @@ TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {
               "Please Let Me Know Your Comments On The Software\n\nAre You Sure You Want To Quit?");
     EXPECT_EQ(buttons.size(), 2);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(QFile::exists(settings.filePath()));
+    EXPECT_FALSE(settings.written());
 }
 
 TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
@@ -168,7 +190,7 @@ TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
     EXPECT_EQ(QApplication::exec(), 0);
     destroyClosedWindows();
     EXPECT_TRUE(window.isNull());
-    EXPECT_FALSE(QFile::exists(settings.filePath()));
+    EXPECT_FALSE(settings.written());
 }
 
 }  // namespace

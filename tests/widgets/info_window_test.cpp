@@ -49,7 +49,7 @@ protected:
     static QPlainTextEdit* box(QWidget* info) { return info->findChild<QPlainTextEdit*>("Text1"); }
     static QString pristineText() { return toQString(informationText()).replace("\r\n", "\n"); }
 
-    TemporarySettings settings;
+    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
     QPointer<frmMain> main;
 };
 
@@ -131,7 +131,7 @@ TEST_F(InformationWindow, ClosingTheMainWindowClosesItFirstAndStillSaves) {
     EXPECT_TRUE(info.isNull());
     EXPECT_TRUE(main.isNull());
     EXPECT_EQ(LoadedWindows::instance().count(), 0);
-    EXPECT_TRUE(QFile::exists(settings.filePath()));
+    EXPECT_TRUE(settings.written());
 }
 
 }  // namespace

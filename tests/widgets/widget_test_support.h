@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace lurrin::testing_support {
 
@@ -14,15 +16,28 @@ QWidget* visibleWindow(const char* objectName);
 // box has closed.
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 
-// Points the per-user settings store at a fresh folder for one test.
+// Gives one test an empty per-user settings store: a fresh folder. On Windows the store is the
+// user's one registry key, HKEY_CURRENT_USER\Software\LURRIN: Emptied removes it before and
+// after the test, for tests that check what the program wrote there, which must take turns
+// (WRITES_SETTINGS in tests/CMakeLists.txt); Kept leaves it to them.
 class TemporarySettings {
 public:
-    TemporarySettings();
+    enum class RegistryKey { Kept, Emptied };
+    explicit TemporarySettings(RegistryKey key = RegistryKey::Kept);
+    ~TemporarySettings();
+    TemporarySettings(const TemporarySettings&) = delete;
+    TemporarySettings& operator=(const TemporarySettings&) = delete;
+
     QString filePath() const;
     QString folder() const { return dir_.path(); }
+    // Whether the program has written anything to the store.
+    bool written() const;
+    // The store, read as the program wrote it.
+    std::unique_ptr<QSettings> stored() const;
 
 private:
     QTemporaryDir dir_;
+    [[maybe_unused]] RegistryKey key_;  // read on Windows only
 };
 
 }  // namespace lurrin::testing_support
