@@ -546,3 +546,25 @@ e2e_session() {
     echo "time: $((($(now_ms) - started_ms) / 1000)) s"
     exit "$status"
 }
+
+# The guide window's whole text, as a copy from it gives it, into file $1, each line ended by
+# $2 (LF on Linux; CR LF for Windows programs).
+guide_text() {
+    printf "%s$2" \
+        'When you register your site with a search engine the search engine automatically sends ' \
+        'a program that looks at your meta tags within your web page.' '' \
+        'Meta Tags are information held in your web page to tell the search engine about your web site' '' '' \
+        'To get the best from the search engines you should have meta tags and there information on every' \
+        'page in your web site.' '' \
+        'Meta Tag Title' \
+        'The title tag is what search engines use to refer to your site,so use a tile that is descriptive' \
+        'and will attract sufers. The title tag will also appear as a surfer'"'"'s bookmark or favorite' \
+        'listing if they bookmark your site. (Length limit - 69 characters) ' '' \
+        'Meta Tag Description' \
+        'This is the description that will appear in the search engines. (Length limit - 1000 characters) ' '' \
+        'Meta Tag Keywords' \
+        'Select keywords that a surfer would enter to find your site. We recommend that you include common' \
+        >"$1"
+    printf '%s' 'spelling mistakes  as well as  products and services offered by your web page. ' \
+        >>"$1"
+}

@@ -21,23 +21,7 @@ run() {
     keys ctrl+a ctrl+c
     # The box keeps its lines as paragraphs; Windows' clipboard has them with CR LF.
     expected="$work/information"
-    printf '%s\r\n' \
-        'When you register your site with a search engine the search engine automatically sends ' \
-        'a program that looks at your meta tags within your web page.' '' \
-        'Meta Tags are information held in your web page to tell the search engine about your web site' '' '' \
-        'To get the best from the search engines you should have meta tags and there information on every' \
-        'page in your web site.' '' \
-        'Meta Tag Title' \
-        'The title tag is what search engines use to refer to your site,so use a tile that is descriptive' \
-        'and will attract sufers. The title tag will also appear as a surfer'"'"'s bookmark or favorite' \
-        'listing if they bookmark your site. (Length limit - 69 characters) ' '' \
-        'Meta Tag Description' \
-        'This is the description that will appear in the search engines. (Length limit - 1000 characters) ' '' \
-        'Meta Tag Keywords' \
-        'Select keywords that a surfer would enter to find your site. We recommend that you include common' \
-        >"$expected"
-    printf '%s' 'spelling mistakes  as well as  products and services offered by your web page. ' \
-        >>"$expected"
+    guide_text "$expected" $'\r\n'
     expect_clipboard "$expected" "the guide's whole text"
     pass "Alt+I opened the guide window; its whole text copies exactly"
     keys alt+e
