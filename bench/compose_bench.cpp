@@ -117,7 +117,8 @@ void composeCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"units", "escapes", "reused_pages"});
     for (const std::int64_t pages : {NewPages, ReusedPages}) {
         for (const std::int64_t escapes : {1, 0}) {
-            for (const std::int64_t units : {1 << 10, 32 << 10, 1 << 20, 10 << 20, 16 << 20}) {
+            for (const std::int64_t units :
+                 {1 << 10, 8 << 10, 32 << 10, 256 << 10, 1 << 20, 10 << 20, 16 << 20}) {
                 b->Args({units, escapes, pages});
             }
         }
