@@ -96,13 +96,12 @@ int MultiLineEdit::anchor() const {
 }
 
 void MultiLineEdit::setSelection(int anchorOffset, int positionOffset) {
-    anchor_ = store_.placeAt(static_cast<std::size_t>(std::max(0, anchorOffset)));
-    setCaret(store_.placeAt(static_cast<std::size_t>(std::max(0, positionOffset))), true);
+    select(store_.placeAt(static_cast<std::size_t>(std::max(0, anchorOffset))),
+           store_.placeAt(static_cast<std::size_t>(std::max(0, positionOffset))));
 }
 
 void MultiLineEdit::selectAll() {
-    anchor_ = {};
-    setCaret(store_.end(), true);
+    select({}, store_.end());
 }
 
 void MultiLineEdit::replaceText(int start, int end, const QString& text) {
@@ -239,11 +238,16 @@ void MultiLineEdit::applyChange(const LineChange& change, std::u16string_view in
 
 void MultiLineEdit::setCaret(TextPos place, bool keepAnchor) {
     place = store_.clamp(place);
+    select(keepAnchor ? anchor_ : place, place);
+}
+
+void MultiLineEdit::select(TextPos newAnchor, TextPos place) {
+    place = store_.clamp(place);
     const bool hadSelection = hasSelection();
     const TextPos oldCursor = cursor_;
     const TextPos oldAnchor = anchor_;
     cursor_ = place;
-    if (!keepAnchor) anchor_ = place;
+    anchor_ = store_.clamp(newAnchor);
     if (cursor_ != oldCursor || anchor_ != oldAnchor) history_.breakMerging();
     restartBlinking();
     ensureCursorVisible();

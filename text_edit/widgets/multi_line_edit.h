@@ -141,6 +141,8 @@ private:
     void announceCaret();
     void applyChange(const LineChange& change, std::u16string_view inserted);
     void setCaret(TextPos place, bool keepAnchor);
+    // Puts the anchor and the caret, and tells of whichever moved.
+    void select(TextPos newAnchor, TextPos place);
     void selectionToClipboard(QClipboard::Mode mode) const;
     void deleteSelection();
     void measureVisible();

@@ -219,8 +219,7 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     while (start > 0 && isWordUnit(line[start - 1])) --start;
     while (end < line.size() && isWordUnit(line[end])) ++end;
     if (start == end && end < line.size()) ++end;
-    anchor_ = store_.clamp({hit.line, start});
-    setCaret({hit.line, end}, true);
+    select({hit.line, start}, {hit.line, end});
     if (QGuiApplication::clipboard()->supportsSelection()) {
         selectionToClipboard(QClipboard::Selection);
     }

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -502,6 +503,35 @@ TEST_F(Box, AnInputMethodReplacesTextBeforeTheCaret) {
     fix.setCommitString(QStringLiteral("the"), -3, 3);
     QApplication::sendEvent(&box, &fix);
     EXPECT_EQ(text(), QStringLiteral("the cat"));
+}
+
+TEST_F(Box, EachWayOfSelectingTellsOfItWhenOnlyTheAnchorMoves) {
+    // The caret stays where it was and only the anchor moves: a screen reader, and whatever
+    // listens for the selection, must still hear of the new selection.
+    box.setPlainText(QStringLiteral("ab cd"));
+    const auto sameCaret = [this](const char* way, const std::function<void()>& select,
+                                  const QString& selected) {
+        SCOPED_TRACE(way);
+        QSignalSpy changed(&box, &MultiLineEdit::selectionChanged);
+        QSignalSpy moved(&box, &MultiLineEdit::cursorPositionChanged);
+        select();
+        EXPECT_EQ(box.selectedText(), selected);
+        EXPECT_EQ(moved.size(), 0);
+        EXPECT_EQ(changed.size(), 1);
+    };
+    caretAt(5);
+    sameCaret(
+        "select all", [this] { box.selectAll(); }, QStringLiteral("ab cd"));
+    caretAt(5);
+    sameCaret(
+        "setSelection", [this] { box.setSelection(3, 5); }, QStringLiteral("cd"));
+    caretAt(5);
+    sameCaret(
+        "double click",
+        [this] {
+            QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, box.cursorRect().center());
+        },
+        QStringLiteral("cd"));
 }
 
 TEST_F(Box, IsAnEditableTextToAccessibility) {
