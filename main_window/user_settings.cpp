@@ -6,27 +6,23 @@
 #include <QSaveFile>
 
 #include "build_info.h"
+#include "platform/services.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
 
 std::unique_ptr<QSettings> openUserSettings() {
-#ifdef _WIN32
+    const std::u16string key = platform::userSettingsRegistryKey(kApplicationTitle);
     // Named by its key rather than as organisation and application: QSettings would put an
     // application-less store under Software\LURRIN\OrganizationDefaults.
-    return std::make_unique<QSettings>(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\") + toQString(kApplicationTitle),
-        QSettings::NativeFormat);
-#else
+    if (!key.empty()) return std::make_unique<QSettings>(toQString(key), QSettings::NativeFormat);
     return std::make_unique<QSettings>(toQString(kApplicationTitle));
-#endif
 }
 
 QString whyUserSettingsCannotBeWritten(const QSettings& settings) {
-#ifdef _WIN32
-    (void)settings;
-    return QStringLiteral("the registry refused the write");
-#else
+    if (!platform::userSettingsRegistryKey(kApplicationTitle).empty()) {
+        return QStringLiteral("the registry refused the write");
+    }
     // Trying the same write by hand tells why.
     const QString path = settings.fileName();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
@@ -42,7 +38,6 @@ QString whyUserSettingsCannotBeWritten(const QSettings& settings) {
     if (probe.write("\n", 1) != 1 || !probe.flush()) return probe.errorString();
     probe.cancelWriting();
     return QStringLiteral("the file could not be written");
-#endif
 }
 
 }  // namespace lurrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/file_finder.h"
@@ -16,5 +17,10 @@ std::unique_ptr<FileFinder> makeFileFinder();
 
 // What the System Information launcher appends to the folder it reads from the registry.
 std::u16string_view systemInformationFileName();
+
+// Where the user's settings of `application` are kept: on Windows the key of the current user's
+// registry that holds them, written as a path of that hive; elsewhere empty, for the
+// application's own settings file in the user's configuration folder.
+std::u16string userSettingsRegistryKey(std::u16string_view application);
 
 }  // namespace lurrin::platform

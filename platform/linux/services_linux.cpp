@@ -35,4 +35,8 @@ std::u16string_view systemInformationFileName() {
     return u"/msinfo32";
 }
 
+std::u16string userSettingsRegistryKey(std::u16string_view) {
+    return {};
+}
+
 }  // namespace lurrin::platform

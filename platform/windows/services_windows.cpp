@@ -20,4 +20,8 @@ std::u16string_view systemInformationFileName() {
     return u"\\MSINFO32.EXE";
 }
 
+std::u16string userSettingsRegistryKey(std::u16string_view application) {
+    return u"HKEY_CURRENT_USER\\Software\\" + std::u16string(application);
+}
+
 }  // namespace lurrin::platform
