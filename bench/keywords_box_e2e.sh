@@ -10,24 +10,28 @@
 # the caret's (narrower ones are its blinking). Between steps the program is let go idle (its
 # CPU time standing still for 300 ms), for 3 s at most: a stock QLineEdit with 10 MiB draws its
 # whole text again for each blink of the caret and is never idle, and a key then waits for the
-# drawing under way, as a user's would. xdotool's own start, a few ms, is in every figure; it is
-# printed first.
+# drawing under way, as a user's would. The keys of a step go without xdotool's pause between
+# key events (12 ms by default, half of it between Ctrl and V), so that a figure starts when the
+# key itself is sent; xdotool's start is still in every figure, and the whole of one xdotool run
+# is printed first, as its upper bound.
 #
 #   paste                Ctrl+V into the empty, focused box
 #   type at the end      one character, the caret at the end
 #   type in the middle   one character, the caret in the middle
 #   click, End, Ctrl+A   from the focus elsewhere: a click into the box, End, select all, each
-#                        until painted, added up
+#                        until painted, and the three added up
 #   Clear                Alt+C with the text in the focused box
 #   idle CPU             CPU time per second over 30 s, the text in the focused box; by
 #                        /proc/PID/stat, and by perf stat where perf may watch the process
 #   resident memory      after the first and the fifth of five rounds, in a fresh program: in
-#                        lurrin paste, Generate, Copy To Clipboard, Clear; in the stock box paste,
-#                        Ctrl+A, Ctrl+C, Clear
+#                        lurrin paste, Generate, Copy To Clipboard, Clear, each step let go idle
+#                        and the first round's resident size noted after each; in the stock box
+#                        paste, Ctrl+A, Ctrl+C, Clear
 #
 # Usage: keywords_box_e2e.sh PATH_TO_LURRIN PATH_TO_STOCK_LINE_EDIT [RUNS]   (RUNS default 3)
 # SIZES (bytes, default "1048576 10485760") and IDLE_SECONDS (default 30) change the sizes
-# and the idle time, for a quick look.
+# and the idle time, for a quick look. SHOTS=DIR keeps pictures there: the box after the paste and
+# after typing at the end, and in lurrin the window after each step of the first memory round.
 set -euo pipefail
 
 lurrin_bin=${1:-}
@@ -35,19 +39,24 @@ stock_bin=${2:-}
 runs=${3:-3}
 read -r -a sizes <<<"${SIZES:-1048576 10485760}"
 idle_seconds=${IDLE_SECONDS:-30}
+shots=${SHOTS:-}
 if [[ -z $lurrin_bin || ! -x $lurrin_bin || -z $stock_bin || ! -x $stock_bin ]]; then
     echo "usage: $0 PATH_TO_LURRIN PATH_TO_STOCK_LINE_EDIT [RUNS]" >&2
     exit 2
 fi
 lurrin_bin=$(realpath -- "$lurrin_bin")
 stock_bin=$(realpath -- "$stock_bin")
+if [[ -n $shots ]]; then mkdir -p "$shots" && shots=$(realpath -- "$shots"); fi
 
 missing=()
-for tool in Xvfb openbox xdotool xclip xprop xwininfo cc timeout; do
+tools=(Xvfb openbox xdotool xclip xprop xwininfo cc timeout)
+[[ -n $shots ]] && tools+=(import)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]})); then
-    echo "missing tools: ${missing[*]} (install: xvfb openbox xdotool xclip x11-utils gcc)" >&2
+    echo "missing tools: ${missing[*]} (install: xvfb openbox xdotool xclip x11-utils gcc" \
+        "imagemagick)" >&2
     exit 1
 fi
 if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
@@ -300,6 +309,17 @@ pointer_to() {
 resident_mib() { awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$program_pid/status"; }
 peak_mib() { awk '/^VmHWM:/ {printf "%.0f", $2 / 1024}' "/proc/$program_pid/status"; }
 
+# With SHOTS: the box, or the whole window, as it is now, in SHOTS/NAME.png.
+shot_box() {
+    [[ -n $shots ]] || return 0
+    import -window "$window" -crop "${box_width}x${box_height}+${box_x}+${box_top}" +repage \
+        "$shots/$1.png"
+}
+shot_window() {
+    [[ -n $shots ]] || return 0
+    import -window "$window" "$shots/$1.png"
+}
+
 # Results, one line each: "program|size|operation|value".
 results="$work/results"
 record() { echo "$1|$2|$3|$4" >>"$results"; }
@@ -319,21 +339,26 @@ measure() {
 
     for ((run = 0; run < runs; run++)); do
         started=$(now_ms)
-        xdotool key shift
-        record "$name" "$size" "xdotool's own start" $(($(now_ms) - started))
+        xdotool key --delay 0 shift
+        record "$name" "$size" "one whole xdotool run" $(($(now_ms) - started))
     done
 
     for ((run = 0; run < runs; run++)); do
         settled key alt+c
         on_clipboard "$keywords"
-        record "$name" "$size" "paste" "$(until_painted key ctrl+v)"
+        record "$name" "$size" "paste" "$(until_painted key --delay 0 ctrl+v)"
     done
+    idle 3000
+    shot_box "$name-$size-after-paste"
     holds "$keywords" || echo "warning: $name did not hold the $size pasted bytes" >&2
 
     settled key End
     for ((run = 0; run < runs; run++)); do
-        record "$name" "$size" "type at the end" "$(until_painted key x)"
+        idle 3000
+        record "$name" "$size" "type at the end" "$(until_painted key --delay 0 x)"
     done
+    idle 3000
+    shot_box "$name-$size-after-typing-at-the-end"
     expected="$work/expected"
     { cat "$keywords"; printf 'x%.0s' $(seq "$runs"); } >"$expected"
     holds "$expected" || echo "warning: $name: the keys typed at the end did not land" >&2
@@ -346,7 +371,8 @@ measure() {
     painted key ctrl+v
     idle 3000
     for ((run = 0; run < runs; run++)); do
-        record "$name" "$size" "type in the middle" "$(until_painted key x)"
+        idle 3000
+        record "$name" "$size" "type in the middle" "$(until_painted key --delay 0 x)"
     done
     { cat "$first"; printf 'x%.0s' $(seq "$runs"); cat "$second"; } >"$expected"
     holds "$expected" || echo "warning: $name: the keys typed in the middle did not land" >&2
@@ -355,8 +381,11 @@ measure() {
         settled key Tab
         pointer_to box
         click=$(until_painted mousedown 1 mouseup 1)
-        end=$(until_painted key End)
-        all=$(until_painted key ctrl+a)
+        end=$(until_painted key --delay 0 End)
+        all=$(until_painted key --delay 0 ctrl+a)
+        record "$name" "$size" "  click" "$click"
+        record "$name" "$size" "  End" "$end"
+        record "$name" "$size" "  Ctrl+A" "$all"
         if [[ $click == - || $end == - || $all == - ]]; then
             record "$name" "$size" "click, End, Ctrl+A" "-"
         else
@@ -370,7 +399,7 @@ measure() {
         settled key alt+c
         painted key ctrl+v
         idle 3000
-        record "$name" "$size" "Clear" "$(until_painted key alt+c)"
+        record "$name" "$size" "Clear" "$(until_painted key --delay 0 alt+c)"
     done
 
     # Idle, the text in the focused box and its caret blinking.
@@ -391,6 +420,18 @@ measure() {
     [[ -n $perf_ms ]] && record "$name" "$size" "idle CPU, ms per s (perf stat)" "$perf_ms"
 }
 
+# In lurrin, runs the xdotool commands of one step of a memory round and lets the program go
+# idle; in the first round it notes the resident size and, with SHOTS, the window.
+round_step() {
+    local what=$1
+    shift
+    finished "$@"
+    if ((round == 1)); then
+        record "$name" "$size" "resident MiB, round 1, $what" "$(resident_mib)"
+        shot_window "$name-$size-round-1-${what// /-}"
+    fi
+}
+
 memory_rounds() {
     local name=$1 size=$2 keywords=$3 round
     for ((round = 1; round <= 5; round++)); do
@@ -401,7 +442,11 @@ memory_rounds() {
         # Each round ends with an empty box, which lets even the stock box go idle.
         if [[ $name == lurrin ]]; then
             # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
-            finished key --delay 5 ctrl+v alt+g shift+Tab space alt+c
+            round_step "paste" key ctrl+v
+            round_step "Generate" key alt+g
+            round_step "to Copy" key shift+Tab
+            round_step "Copy" key space
+            round_step "Clear" key alt+c
         else
             finished key --delay 5 ctrl+v ctrl+a ctrl+c alt+c
         fi
@@ -443,8 +488,9 @@ for size in "${sizes[@]}"; do
             '$1 == "lurrin" && $2 == s && $3 == o {print $4}' "$results" | range)
         theirs=$(awk -F'|' -v s="$size" -v o="$operation" \
             '$1 == "stock" && $2 == s && $3 == o {print $4}' "$results" | range)
-        printf '%-8s | %-32s | %-14s | %-14s\n' "$label" "$operation" "${mine:--}" "${theirs:--}"
+        printf '%-8s | %-32s | %-14s | %-14s\n' "$label" "$operation" "${mine:-n/a}" \
+            "${theirs:-n/a}"
     done < <(awk -F'|' -v s="$size" '$2 == s && !seen[$3]++ {print $3}' "$results")
 done
 echo "($runs runs each; ranges are smallest-largest; '-' is a step after which the box was not"
-echo " painted.)"
+echo " painted; n/a, a step that program has not.)"
