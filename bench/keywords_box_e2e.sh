@@ -12,8 +12,8 @@
 # whole text again for each blink of the caret and is never idle, and a key then waits for the
 # drawing under way, as a user's would. The keys of a step go without xdotool's pause between
 # key events (12 ms by default, half of it between Ctrl and V), so that a figure starts when the
-# key itself is sent; xdotool's start is still in every figure, and the whole of one xdotool run
-# is printed first, as its upper bound.
+# key itself is sent; xdotool's start is still in every figure, and how long it takes until its
+# key reaches a bare window of the display is printed first.
 #
 #   paste                Ctrl+V into the empty, focused box
 #   type at the end      one character, the caret at the end
@@ -170,6 +170,40 @@ int main(int argc, char** argv) {
 EOF
 cc -O2 -o "$work/damage_watch" "$work/damage_watch.c" -lXdamage -lX11
 
+# A bare window that notes when each key reaches it: how long xdotool takes from its start until
+# its key arrives, the share of every figure that is not the program's.
+cat >"$work/key_lag.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <time.h>
+
+static long long now_ms(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+int main(void) {
+    Display* display = XOpenDisplay(NULL);
+    if (!display) return 1;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 200, 0,
+                                        0, 0);
+    XSelectInput(display, window, KeyPressMask);
+    XMapWindow(display, window);
+    XSync(display, False);
+    printf("ready %lu\n", (unsigned long)window);
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != KeyPress) continue;
+        printf("key %lld\n", now_ms());
+        fflush(stdout);
+    }
+}
+EOF
+cc -O2 -o "$work/key_lag" "$work/key_lag.c" -lX11
+
 # --- the keywords --------------------------------------------------------------------------
 
 # As bench/keyword_list.h makes them: one phrase in eight with a '"' pair and an '&'.
@@ -324,6 +358,41 @@ shot_window() {
 results="$work/results"
 record() { echo "$1|$2|$3|$4" >>"$results"; }
 
+# Records, `runs` times, the ms from just before an xdotool key until the key reached the bare
+# window of key_lag, which has the focus meanwhile; then gives the focus back to the program.
+xdotool_lag() {
+    # A log of its own: the one before might still be seen before the new one is created.
+    local log="$work/key-lag-$name-$size.log" lag_pid lag_window run started keys arrived i
+    "$work/key_lag" >"$log" &
+    lag_pid=$!
+    pids+=("$lag_pid")
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $log ]] && break
+        sleep 0.1
+    done
+    lag_window=$(awk '/^ready/ {print $2}' "$log")
+    [[ -n $lag_window ]] || { echo "the key watcher did not start" >&2; exit 1; }
+    # Waits until the window manager has mapped it and given it the focus.
+    timeout 10 xdotool windowactivate --sync "$lag_window" >/dev/null 2>&1 ||
+        echo "warning: the key watcher's window did not get the focus" >&2
+    for ((run = 0; run < runs; run++)); do
+        sleep 0.2
+        keys=$(grep -c '^key' "$log" || true)
+        started=$(now_ms)
+        xdotool key --delay 0 shift
+        for ((i = 0; i < 500; i++)); do
+            arrived=$(awk -v n="$keys" '/^key/ && ++seen > n {print $2; exit}' "$log")
+            [[ -n $arrived ]] && break
+            sleep 0.01
+        done
+        [[ -n $arrived ]] && arrived=$((arrived - started)) || arrived=-
+        record "$name" "$size" "xdotool's start, to its key" "$arrived"
+    done
+    stop_pid "$lag_pid"
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    idle 3000
+}
+
 # Whether the box holds `expected` (a file): Ctrl+A, Ctrl+C and a look at the clipboard.
 holds() {
     settled key --delay 5 ctrl+a ctrl+c
@@ -337,11 +406,7 @@ measure() {
     tail -c +$((size / 2 + 1)) "$keywords" >"$second"
     pointer_to away
 
-    for ((run = 0; run < runs; run++)); do
-        started=$(now_ms)
-        xdotool key --delay 0 shift
-        record "$name" "$size" "one whole xdotool run" $(($(now_ms) - started))
-    done
+    xdotool_lag
 
     for ((run = 0; run < runs; run++)); do
         settled key alt+c
