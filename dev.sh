@@ -13,7 +13,8 @@ source scripts/lib.sh
 build_packages=(build-essential cmake ninja-build qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
                xvfb xauth openbox xdotool xclip parcellite x11-utils
-               at-spi2-core dbus-daemon python3-pyatspi weston qt6-wayland wl-clipboard)
+               at-spi2-core dbus-daemon python3-pyatspi weston qt6-wayland wl-clipboard
+               libxdamage-dev linux-perf)
 
 # The steps of the test command, added with test_step (scripts/lib.sh) in the order a full run
 # takes them. Each further step is a file of its own in scripts/test_steps/, which adds its

@@ -58,8 +58,10 @@ void SingleLineEdit::setText(const QString& text) {
     if (changed && QAccessible::isActive()) removed = toQString(text_);
     const std::size_t oldCursor = cursor_;
     const bool hadSelection = hasSelectedText();
-    // Moved in, so that the old text's buffer is freed at once.
+    // Moved in, so that the old text's buffer is freed at once; a text short enough to live in
+    // the string itself is copied into the old buffer instead, which would keep it.
     text_ = toU16(cut);
+    text_.shrink_to_fit();
     history_.clear();
     view_ = ShapedLine(text_, shaping());
     cursor_ = anchor_ = text_.size();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -15,8 +16,12 @@
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -26,6 +31,10 @@
 #include "main_window/main_window_boxes.h"
 #include "text_edit/core/line_metrics.h"
 #include "window_kit/qt_text.h"
+
+// The bytes held through operator new, kept by the replacements at the end of this file, so that a
+// test can see a buffer outlive the text it held.
+std::atomic<std::ptrdiff_t> heldBytes{0};
 
 namespace lurrin {
 namespace {
@@ -561,6 +570,37 @@ TEST_F(Undo, ClearAndSetTextForgetTheHistory) {
     EXPECT_FALSE(ours.isUndoAvailable());
 }
 
+// Emptied or given a short text, the box lets go of what a long text took, its buffer too: a
+// short text copied into a long one's buffer would keep it.
+struct ForgetRow {
+    const char* name;
+    std::function<void(SingleLineEdit&)> empty;
+    friend void PrintTo(const ForgetRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class ForgettingALongText : public Boxes, public testing::WithParamInterface<ForgetRow> {};
+
+TEST_P(ForgettingALongText, LeavesNoneOfItsMemoryHeld) {
+    ours.setFocus();
+    const QString text = keywords(4 << 20);
+    const std::ptrdiff_t before = heldBytes;
+    paste(&ours, text);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(ours.text(), text);
+    ASSERT_GT(heldBytes - before, std::ptrdiff_t{8} << 20);
+    GetParam().empty(ours);
+    QApplication::processEvents();
+    EXPECT_LT(heldBytes - before, std::ptrdiff_t{1} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ForgettingALongText,
+    testing::Values(ForgetRow{"Clear", [](SingleLineEdit& box) { box.clear(); }},
+                    ForgetRow{"ShortSetText",
+                              [](SingleLineEdit& box) { box.setText(QStringLiteral("seo")); }},
+                    ForgetRow{"EmptySetText", [](SingleLineEdit& box) { box.setText({}); }}),
+    CaseName{});
+
 // ---- the mouse ----------------------------------------------------------------------------------
 
 TEST_F(Boxes, AClickPutsTheCaretWhereItIsDrawnAndADragSelects) {
@@ -783,3 +823,32 @@ TEST_F(Boxes, IsAnEditableTextToAccessibilityAsAStockBoxIs) {
 
 }  // namespace
 }  // namespace lurrin
+
+// Each block's own size, as the C library counts it, so that a block allocated where these
+// replacements do not reach may still be freed here.
+namespace {
+std::size_t blockSize(void* block) {
+#if defined(_WIN32)
+    return _msize(block);
+#else
+    return malloc_usable_size(block);
+#endif
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) throw std::bad_alloc();
+    heldBytes += static_cast<std::ptrdiff_t>(blockSize(block));
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    heldBytes -= static_cast<std::ptrdiff_t>(blockSize(block));
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}

@@ -1,0 +1,561 @@
+#!/usr/bin/env bash
+# Measures the keywords box of the real lurrin binary end to end, on a private X display with
+# openbox, side by side with a stock QLineEdit holding the same text (bench/stock_line_edit),
+# at 1 MiB and 10 MiB of keywords, and prints a table. It is for reading, not a test: nothing
+# in it passes or fails on a figure.
+#
+# "Until painted" is read off the X server: a watcher asks the DAMAGE extension for every
+# rectangle the program puts on its window and notes when it came. A step is timed from just
+# before its keys are sent until the first rectangle over the keywords box that is wider than
+# the caret's (narrower ones are its blinking). Between steps the program is let go idle (its
+# CPU time standing still for 300 ms), for 3 s at most: a stock QLineEdit with 10 MiB draws its
+# whole text again for each blink of the caret and is never idle, and a key then waits for the
+# drawing under way, as a user's would. The keys of a step go without xdotool's pause between
+# key events (12 ms by default, half of it between Ctrl and V), so that a figure starts when the
+# key itself is sent; xdotool's start is still in every figure, and how long it takes until its
+# key reaches a bare window of the display is printed first.
+#
+#   paste                Ctrl+V into the empty, focused box
+#   type at the end      one character, the caret at the end
+#   type in the middle   one character, the caret in the middle
+#   click, End, Ctrl+A   from the focus elsewhere: a click into the box, End, select all, each
+#                        until painted, and the three added up
+#   Clear                Alt+C with the text in the focused box
+#   idle CPU             CPU time per second over 30 s, the text in the focused box; by
+#                        /proc/PID/stat, and by perf stat where perf may watch the process
+#   resident memory      after the first and the fifth of five rounds, in a fresh program: in
+#                        lurrin paste, Generate, Copy To Clipboard, Clear, each step let go idle
+#                        and the first round's resident size noted after each; in the stock box
+#                        paste, Ctrl+A, Ctrl+C, Clear
+#
+# Usage: keywords_box_e2e.sh PATH_TO_LURRIN PATH_TO_STOCK_LINE_EDIT [RUNS]   (RUNS default 3)
+# SIZES (bytes, default "1048576 10485760") and IDLE_SECONDS (default 30) change the sizes
+# and the idle time, for a quick look. SHOTS=DIR keeps pictures there: the box after the paste and
+# after typing at the end, and in lurrin the window after each step of the first memory round.
+set -euo pipefail
+
+lurrin_bin=${1:-}
+stock_bin=${2:-}
+runs=${3:-3}
+read -r -a sizes <<<"${SIZES:-1048576 10485760}"
+idle_seconds=${IDLE_SECONDS:-30}
+shots=${SHOTS:-}
+if [[ -z $lurrin_bin || ! -x $lurrin_bin || -z $stock_bin || ! -x $stock_bin ]]; then
+    echo "usage: $0 PATH_TO_LURRIN PATH_TO_STOCK_LINE_EDIT [RUNS]" >&2
+    exit 2
+fi
+lurrin_bin=$(realpath -- "$lurrin_bin")
+stock_bin=$(realpath -- "$stock_bin")
+if [[ -n $shots ]]; then mkdir -p "$shots" && shots=$(realpath -- "$shots"); fi
+
+missing=()
+tools=(Xvfb openbox xdotool xclip xprop xwininfo cc timeout)
+[[ -n $shots ]] && tools+=(import)
+for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+    echo "missing tools: ${missing[*]} (install: xvfb openbox xdotool xclip x11-utils gcc" \
+        "imagemagick)" >&2
+    exit 1
+fi
+if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
+    echo "missing the DAMAGE extension's headers (install: libxdamage-dev)" >&2
+    exit 1
+fi
+
+readonly lurrin_title="Brisvel - Completely Free Software - Check Out www.ostwick.example"
+readonly stock_title="Stock QLineEdit"
+# The main window's client area is 546 pixels high; above it is the menu bar. The keywords box
+# is at (8, 304), 513 x 49, in both programs; the caret's blinking repaints 10 pixels of it.
+readonly client_height=546 box_x=8 box_y=304 box_width=513 box_height=49 caret_width=16
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-keywords-e2e.XXXXXX")
+mkdir -p "$work/runtime" "$work/config" "$work/data" "$work/cache"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+# --- processes this script started, stopped by their ids at the end -------------------------
+
+pids=()
+forget_pid() {
+    local kept=() pid
+    for pid in "${pids[@]}"; do [[ $pid == "$1" ]] || kept+=("$pid"); done
+    pids=("${kept[@]}")
+}
+stop_pid() {
+    local pid=$1 i
+    kill "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    forget_pid "$pid"
+}
+cleanup() {
+    local i
+    # Newest first: the programs and the watcher before openbox, the X server last.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop_pid "${pids[i]}"; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+now_ms() { date +%s%3N; }
+
+# --- the display -----------------------------------------------------------------------------
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
+    sleep 0.1
+done
+
+# The watcher: one line for each rectangle of the window that is drawn, with the time it came.
+cat >"$work/damage_watch.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static int ignore(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static long long now_ms(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+int main(int argc, char** argv) {
+    int event_base, error_base;
+    Display* display = XOpenDisplay(NULL);
+    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
+        return 1;
+    }
+    XSetErrorHandler(ignore);
+    XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != event_base + XDamageNotify) continue;
+        const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)&event;
+        printf("damage %d %d %d %d %lld\n", damage->area.x, damage->area.y, damage->area.width,
+               damage->area.height, now_ms());
+        fflush(stdout);
+    }
+}
+EOF
+cc -O2 -o "$work/damage_watch" "$work/damage_watch.c" -lXdamage -lX11
+
+# A bare window that notes when each key reaches it: how long xdotool takes from its start until
+# its key arrives, the share of every figure that is not the program's.
+cat >"$work/key_lag.c" <<'EOF'
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <time.h>
+
+static long long now_ms(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+int main(void) {
+    Display* display = XOpenDisplay(NULL);
+    if (!display) return 1;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 200, 0,
+                                        0, 0);
+    XSelectInput(display, window, KeyPressMask);
+    XMapWindow(display, window);
+    XSync(display, False);
+    printf("ready %lu\n", (unsigned long)window);
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != KeyPress) continue;
+        printf("key %lld\n", now_ms());
+        fflush(stdout);
+    }
+}
+EOF
+cc -O2 -o "$work/key_lag" "$work/key_lag.c" -lX11
+
+# --- the keywords --------------------------------------------------------------------------
+
+# As bench/keyword_list.h makes them: one phrase in eight with a '"' pair and an '&'.
+keywords_file() {
+    local size=$1 file=$2 text
+    text=""
+    for ((i = 0; i < 7; i++)); do text+="web design, seo, html, "; done
+    text+='"web design", seo & sem, html, '
+    while ((${#text} < size)); do text+=$text; done
+    printf '%s' "${text:0:size}" >"$file"
+}
+
+on_clipboard() { timeout 10 xclip -selection clipboard -i <"$1"; }
+clipboard_to() { timeout 120 xclip -o -selection clipboard >"$1" 2>/dev/null; }
+
+# --- one program under measurement ---------------------------------------------------------
+
+program_pid="" window="" damage_log="" watcher_pid="" box_top=0
+
+start() {
+    local bin=$1 title=$2 i id height
+    "$bin" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    window=""
+    for ((i = 0; i < 200; i++)); do
+        for id in $(timeout 5 xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+            if [[ $(timeout 5 xdotool getwindowname "$id" 2>/dev/null) == "$title" ]]; then
+                window=$id
+            fi
+        done
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || { echo "no window '$title' within 20 s" >&2; cat "$work/program.log"; exit 1; }
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    height=$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')
+    box_top=$((height - client_height + box_y))
+    damage_log="$work/damage-$program_pid.log"
+    "$work/damage_watch" "$window" >"$damage_log" &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $damage_log ]] && break
+        sleep 0.1
+    done
+    [[ -s $damage_log ]] || { echo "the damage watcher did not start" >&2; exit 1; }
+    idle
+}
+
+stop() {
+    stop_pid "$program_pid"
+    stop_pid "$watcher_pid"
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
+
+# Returns once the program's CPU time has stood still (a tick at most) for 300 ms, or after
+# $1 ms (default 10 minutes), the program still busy.
+idle() {
+    local cap=${1:-600000} last now still=0 deadline
+    deadline=$(($(now_ms) + cap))
+    last=$(cpu_ticks)
+    while (($(now_ms) < deadline)); do
+        sleep 0.1
+        now=$(cpu_ticks)
+        if ((now - last <= 1)); then still=$((still + 1)); else still=0; fi
+        last=$now
+        ((still >= 3)) && return 0
+    done
+    ((cap < 600000)) && return 0
+    echo "the program did not go idle within 10 minutes" >&2
+    exit 1
+}
+
+# The time of the first rectangle over the box, wider than the caret's, after line $1 of the log.
+first_box_paint() {
+    awk -v since="$1" -v left="$box_x" -v top="$box_top" -v width="$box_width" \
+        -v height="$box_height" -v caret="$caret_width" '
+        NR > since && $1 == "damage" && $4 > caret &&
+            $2 < left + width && $2 + $4 > left && $3 < top + height && $3 + $5 > top {
+            print $6
+            exit
+        }' "$damage_log"
+}
+
+# Runs the xdotool commands; prints the ms from just before them until the box was painted for
+# them, or "-" when it was not within 5 minutes.
+until_painted() {
+    local since started painted deadline
+    since=$(wc -l <"$damage_log")
+    started=$(now_ms)
+    xdotool "$@"
+    deadline=$((started + 300000))
+    while painted=$(first_box_paint "$since") && [[ -z $painted ]]; do
+        if (($(now_ms) > deadline)); then
+            echo "warning: the box was not painted after: $*" >&2
+            echo "-"
+            return 0
+        fi
+        sleep 0.01
+    done
+    echo $((painted - started))
+}
+
+# Runs the xdotool commands and lets the program go idle, for 3 s at most.
+settled() {
+    xdotool "$@"
+    idle 3000
+}
+
+# Runs the xdotool commands and waits until the box has been painted for them: the way to know
+# that a paste has arrived, where the program may never go idle.
+painted() {
+    [[ $(until_painted "$@") != - ]]
+}
+
+# Runs the xdotool commands and waits until the program is idle, however long that takes.
+finished() {
+    xdotool "$@"
+    idle
+}
+
+# The pointer over the box, over an empty spot of the window, or off the window (so that no
+# tooltip comes up); pressing and releasing the button is then a click without xdotool's
+# 100 ms pause in "click".
+pointer_to() {
+    local x y
+    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {print x, $4}')
+    case $1 in
+        box) xdotool mousemove $((x + box_x + 6)) $((y + box_top + 10)) ;;
+        away) xdotool mousemove 1270 1010 ;;
+    esac
+}
+
+resident_mib() { awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$program_pid/status"; }
+peak_mib() { awk '/^VmHWM:/ {printf "%.0f", $2 / 1024}' "/proc/$program_pid/status"; }
+
+# With SHOTS: the box, or the whole window, as it is now, in SHOTS/NAME.png.
+shot_box() {
+    [[ -n $shots ]] || return 0
+    import -window "$window" -crop "${box_width}x${box_height}+${box_x}+${box_top}" +repage \
+        "$shots/$1.png"
+}
+shot_window() {
+    [[ -n $shots ]] || return 0
+    import -window "$window" "$shots/$1.png"
+}
+
+# Results, one line each: "program|size|operation|value".
+results="$work/results"
+record() { echo "$1|$2|$3|$4" >>"$results"; }
+
+# Records, `runs` times, the ms from just before an xdotool key until the key reached the bare
+# window of key_lag, which has the focus meanwhile; then gives the focus back to the program.
+xdotool_lag() {
+    # A log of its own: the one before might still be seen before the new one is created.
+    local log="$work/key-lag-$name-$size.log" lag_pid lag_window run started keys arrived i
+    "$work/key_lag" >"$log" &
+    lag_pid=$!
+    pids+=("$lag_pid")
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $log ]] && break
+        sleep 0.1
+    done
+    lag_window=$(awk '/^ready/ {print $2}' "$log")
+    [[ -n $lag_window ]] || { echo "the key watcher did not start" >&2; exit 1; }
+    # Waits until the window manager has mapped it and given it the focus.
+    timeout 10 xdotool windowactivate --sync "$lag_window" >/dev/null 2>&1 ||
+        echo "warning: the key watcher's window did not get the focus" >&2
+    for ((run = 0; run < runs; run++)); do
+        sleep 0.2
+        keys=$(grep -c '^key' "$log" || true)
+        started=$(now_ms)
+        xdotool key --delay 0 shift
+        for ((i = 0; i < 500; i++)); do
+            arrived=$(awk -v n="$keys" '/^key/ && ++seen > n {print $2; exit}' "$log")
+            [[ -n $arrived ]] && break
+            sleep 0.01
+        done
+        [[ -n $arrived ]] && arrived=$((arrived - started)) || arrived=-
+        record "$name" "$size" "xdotool's start, to its key" "$arrived"
+    done
+    stop_pid "$lag_pid"
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    idle 3000
+}
+
+# Whether the box holds `expected` (a file): Ctrl+A, Ctrl+C and a look at the clipboard.
+holds() {
+    settled key --delay 5 ctrl+a ctrl+c
+    clipboard_to "$work/held" && cmp -s "$work/held" "$1"
+}
+
+measure() {
+    local name=$1 size=$2 keywords=$3 run started ticks before after perf_ms expected click end all
+    local first="$work/first" second="$work/second"
+    head -c $((size / 2)) "$keywords" >"$first"
+    tail -c +$((size / 2 + 1)) "$keywords" >"$second"
+    pointer_to away
+
+    xdotool_lag
+
+    for ((run = 0; run < runs; run++)); do
+        settled key alt+c
+        on_clipboard "$keywords"
+        record "$name" "$size" "paste" "$(until_painted key --delay 0 ctrl+v)"
+    done
+    idle 3000
+    shot_box "$name-$size-after-paste"
+    holds "$keywords" || echo "warning: $name did not hold the $size pasted bytes" >&2
+
+    settled key End
+    for ((run = 0; run < runs; run++)); do
+        idle 3000
+        record "$name" "$size" "type at the end" "$(until_painted key --delay 0 x)"
+    done
+    idle 3000
+    shot_box "$name-$size-after-typing-at-the-end"
+    expected="$work/expected"
+    { cat "$keywords"; printf 'x%.0s' $(seq "$runs"); } >"$expected"
+    holds "$expected" || echo "warning: $name: the keys typed at the end did not land" >&2
+
+    settled key alt+c
+    on_clipboard "$second"
+    painted key ctrl+v
+    settled key Home
+    on_clipboard "$first"
+    painted key ctrl+v
+    idle 3000
+    for ((run = 0; run < runs; run++)); do
+        idle 3000
+        record "$name" "$size" "type in the middle" "$(until_painted key --delay 0 x)"
+    done
+    { cat "$first"; printf 'x%.0s' $(seq "$runs"); cat "$second"; } >"$expected"
+    holds "$expected" || echo "warning: $name: the keys typed in the middle did not land" >&2
+
+    for ((run = 0; run < runs; run++)); do
+        settled key Tab
+        pointer_to box
+        click=$(until_painted mousedown 1 mouseup 1)
+        end=$(until_painted key --delay 0 End)
+        all=$(until_painted key --delay 0 ctrl+a)
+        record "$name" "$size" "  click" "$click"
+        record "$name" "$size" "  End" "$end"
+        record "$name" "$size" "  Ctrl+A" "$all"
+        if [[ $click == - || $end == - || $all == - ]]; then
+            record "$name" "$size" "click, End, Ctrl+A" "-"
+        else
+            record "$name" "$size" "click, End, Ctrl+A" $((click + end + all))
+        fi
+        pointer_to away
+    done
+
+    on_clipboard "$keywords"
+    for ((run = 0; run < runs; run++)); do
+        settled key alt+c
+        painted key ctrl+v
+        idle 3000
+        record "$name" "$size" "Clear" "$(until_painted key --delay 0 alt+c)"
+    done
+
+    # Idle, the text in the focused box and its caret blinking.
+    painted key ctrl+v
+    sleep 3
+    before=$(cpu_ticks)
+    perf_ms=""
+    if perf stat -x, -e task-clock -p "$program_pid" -o "$work/perf" -- sleep "$idle_seconds" \
+        2>/dev/null; then
+        perf_ms=$(awk -F, -v s="$idle_seconds" '/task-clock/ {printf "%.1f", $1 / s}' "$work/perf")
+    else
+        sleep "$idle_seconds"
+    fi
+    after=$(cpu_ticks)
+    ticks=$(getconf CLK_TCK)
+    record "$name" "$size" "idle CPU, ms per s (/proc)" "$(awk -v t=$((after - before)) \
+        -v hz="$ticks" -v s="$idle_seconds" 'BEGIN {printf "%.1f", t * 1000 / hz / s}')"
+    [[ -n $perf_ms ]] && record "$name" "$size" "idle CPU, ms per s (perf stat)" "$perf_ms"
+}
+
+# In lurrin, runs the xdotool commands of one step of a memory round and lets the program go
+# idle; in the first round it notes the resident size and, with SHOTS, the window.
+round_step() {
+    local what=$1
+    shift
+    finished "$@"
+    if ((round == 1)); then
+        record "$name" "$size" "resident MiB, round 1, $what" "$(resident_mib)"
+        shot_window "$name-$size-round-1-${what// /-}"
+    fi
+}
+
+memory_rounds() {
+    local name=$1 size=$2 keywords=$3 round
+    for ((round = 1; round <= 5; round++)); do
+        pointer_to box
+        finished mousedown 1 mouseup 1
+        pointer_to away
+        on_clipboard "$keywords"
+        # Each round ends with an empty box, which lets even the stock box go idle.
+        if [[ $name == lurrin ]]; then
+            # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
+            round_step "paste" key ctrl+v
+            round_step "Generate" key alt+g
+            round_step "to Copy" key shift+Tab
+            round_step "Copy" key space
+            round_step "Clear" key alt+c
+        else
+            finished key --delay 5 ctrl+v ctrl+a ctrl+c alt+c
+        fi
+        if ((round == 1)); then record "$name" "$size" "resident MiB, round 1" "$(resident_mib)"; fi
+    done
+    record "$name" "$size" "resident MiB, round 5" "$(resident_mib)"
+    record "$name" "$size" "peak resident MiB" "$(peak_mib)"
+}
+
+for size in "${sizes[@]}"; do
+    keywords_file "$size" "$work/keywords-$size"
+    for program in lurrin stock; do
+        bin=$lurrin_bin title=$lurrin_title
+        [[ $program == stock ]] && bin=$stock_bin title=$stock_title
+        echo "measuring $program at $size bytes..." >&2
+        start "$bin" "$title"
+        measure "$program" "$size" "$work/keywords-$size"
+        stop
+        # Memory in a fresh program, so that the measurements above do not count.
+        start "$bin" "$title"
+        memory_rounds "$program" "$size" "$work/keywords-$size"
+        stop
+    done
+done
+
+# --- the table ---------------------------------------------------------------------------------
+
+range() {
+    { grep -v '^-$' || true; } | sort -n | awk '{v[NR] = $1}
+        END {if (NR == 1) print v[1]; else if (NR > 1) print v[1] "-" v[NR]}'
+}
+printf '\n%-8s | %-32s | %-14s | %-14s\n' "keywords" "operation (ms unless said)" "lurrin" \
+    "stock QLineEdit"
+printf '%s\n' "---------|----------------------------------|----------------|----------------"
+for size in "${sizes[@]}"; do
+    if ((size >= 1048576)); then label="$((size / 1048576)) MiB"; else label="$((size / 1024)) KiB"; fi
+    while IFS= read -r operation; do
+        mine=$(awk -F'|' -v s="$size" -v o="$operation" \
+            '$1 == "lurrin" && $2 == s && $3 == o {print $4}' "$results" | range)
+        theirs=$(awk -F'|' -v s="$size" -v o="$operation" \
+            '$1 == "stock" && $2 == s && $3 == o {print $4}' "$results" | range)
+        printf '%-8s | %-32s | %-14s | %-14s\n' "$label" "$operation" "${mine:-n/a}" \
+            "${theirs:-n/a}"
+    done < <(awk -F'|' -v s="$size" '$2 == s && !seen[$3]++ {print $3}' "$results")
+done
+echo "($runs runs each; ranges are smallest-largest; '-' is a step after which the box was not"
+echo " painted; n/a, a step that program has not.)"
