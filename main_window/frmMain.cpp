@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <cmath>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "main_window/saved_geometry.h"
 #include "main_window/status_panels.h"
 #include "main_window/user_settings.h"
+#include "platform/freed_memory.h"
 #include "text_edit/widgets/multi_line_edit.h"
 #include "text_edit/widgets/single_line_edit.h"
 #include "text_edit/widgets/text_box_accessible.h"
@@ -260,6 +262,9 @@ void frmMain::Command3_Click() {
     Label9->hide();
     Text1->hide();
     Command4->hide();
+    // After the cleared window is drawn, so that Clear shows at once: the memory a long text
+    // took goes back to the system, which would otherwise see it held after every round.
+    QTimer::singleShot(0, this, [] { platform::returnFreedMemory(); });
 }
 
 void frmMain::Command4_Click() {

@@ -1,5 +1,6 @@
 target_sources(lurrin_platform PRIVATE
     windows/file_finder_windows.cpp
+    windows/freed_memory_windows.cpp
     windows/process_launcher_windows.cpp
     windows/registry_windows.cpp
     windows/services_windows.cpp
