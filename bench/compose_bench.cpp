@@ -18,11 +18,8 @@
 #include <string>
 #include <string_view>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "bench/keyword_list.h"
+#include "bench/system_memory.h"
 #include "main_window/meta_tags.h"
 
 namespace {
@@ -38,19 +35,10 @@ constexpr std::u16string_view kDescription =
 
 enum Pages : std::int64_t { NewPages = 0, ReusedPages = 1 };
 
-// glibc's own thresholds move as large blocks come and go, so that whether a block is mapped
-// afresh would depend on what ran before; both settings are set outright instead.
 bool setPages(Pages pages) {
-#if defined(__GLIBC__)
-    constexpr int kMapFrom = 128 << 10;
-    if (pages == NewPages) {
-        return mallopt(M_MMAP_MAX, 1 << 16) == 1 && mallopt(M_MMAP_THRESHOLD, kMapFrom) == 1 &&
-               mallopt(M_TRIM_THRESHOLD, kMapFrom) == 1;
-    }
-    return mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
-#else
-    return false;
-#endif
+    using lurrin::bench::HeapPages;
+    return lurrin::bench::takeLargeBlocksFrom(pages == NewPages ? HeapPages::New
+                                                                : HeapPages::Reused);
 }
 
 // Small sizes are timed in batches, so that reading the clock stays a small part of a batch;

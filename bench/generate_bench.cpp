@@ -14,7 +14,6 @@
 // --benchmark_filter=Memory for the cleanest figures.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -32,6 +31,7 @@
 #include <utility>
 
 #include "bench/keyword_list.h"
+#include "bench/system_memory.h"
 #include "main_window/frmMain.h"
 #include "text_edit/widgets/multi_line_edit.h"
 #include "window_kit/qt_text.h"
@@ -40,6 +40,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using lurrin::bench::keywordList;
+using lurrin::bench::residentMiB;
 using lurrin::bench::Specials;
 
 // Counts a box's paint events, so that a run can tell whether its step was painted.
@@ -586,15 +587,6 @@ void BM_BoxClear(benchmark::State& state, Which which) {
         }
         state.SetIterationTime(seconds);
     }
-}
-
-double residentMiB() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
 // Five rounds of what a user does with the text, and the resident memory after each. In the main

@@ -2,8 +2,6 @@
 // line the file has; what it keeps is a set of keys and values the registry could hold, which
 // written out again in regedit's own form, in the ANSI code page and in UTF-16LE alike, reads
 // back the same without a fault; and a text reads the same from UTF-8 as from UTF-16LE.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -14,6 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_text.h"
+#include "fuzz/untouched_pages.h"
 #include "platform/linux/reg_file_parser.h"
 #include "platform/registry.h"
 
@@ -275,13 +274,10 @@ void checkAsUtf16(std::string_view bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Inputs never reach the size limit, so it is checked here, once, just past it: mapped
     // memory that is never touched, since the parser refuses the file by its size alone.
-    const std::size_t size = kMaxRegFileSize + 1;
-    void* pages =
-        mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    FUZZ_CHECK(pages != MAP_FAILED);
-    const std::string_view tooLarge(static_cast<const char*>(pages), size);
+    const lurrin::fuzz::UntouchedPages pages(kMaxRegFileSize + 1);
+    const std::string_view tooLarge = pages.bytes();
+    FUZZ_CHECK(tooLarge.size() == kMaxRegFileSize + 1);
     checkFaults(parseRegFile(tooLarge), tooLarge);
-    munmap(pages, size);
     return 0;
 }
 

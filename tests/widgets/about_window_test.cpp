@@ -8,79 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
-#include "about/frmAbout.h"
+#include "about_window_fixture.h"
 #include "case_name.h"
-#include "logic/fake_registry.h"
-#include "logic/fake_services.h"
-#include "main_window/frmMain.h"
-#ifndef _WIN32
-#include "platform/linux/reg_file_registry.h"
-#endif
-#include "widget_test_support.h"
 
 namespace lurrin {
 namespace {
 
 using testing_support::answerModal;
-using testing_support::borrowed;
-using testing_support::FakeFiles;
-using testing_support::FakeLauncher;
-using testing_support::FakeRegistry;
-using testing_support::stringValue;
-using testing_support::TemporarySettings;
-
-class AboutWindow : public testing::Test {
-protected:
-    void SetUp() override {
-        registry.keys["SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"]["PATH"] =
-            stringValue("/opt/sysinfo");
-        launcher.runnable = {u"/opt/sysinfo"};
-        frmAbout::setPlatformFactory([this] {
-            return SysInfoServices{borrowed(registry), borrowed(launcher), borrowed(files),
-                                   u"/msinfo32"};
-        });
-        main = new frmMain;
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
-    void TearDown() override {
-        delete main.data();
-        frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
-    }
-
-    // Opens the About window from the Help menu; `inside` runs while it is shown, and this
-    // returns once the menu handler has returned.
-    void openAbout(const std::function<void(QDialog*)>& inside) {
-        answerModal([&] { main->findChild<QAction*>("mnuHelpAbout")->trigger(); },
-                    [&](QWidget* modal) {
-                        auto* about = qobject_cast<QDialog*>(modal);
-                        ASSERT_NE(about, nullptr);
-                        ASSERT_EQ(about->objectName(), "frmAbout");
-                        ASSERT_TRUE(QTest::qWaitForWindowActive(about));
-                        inside(about);
-                    });
-    }
-    static QString text(QDialog* about, const char* label) {
-        return about->findChild<QLabel*>(label)->text();
-    }
-    static QPushButton* button(QDialog* about, const char* name) {
-        return about->findChild<QPushButton*>(name);
-    }
-    static void expectClosesSoon(QDialog* about) {
-        QPointer<QDialog> watched(about);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull() || !watched->isVisible(); }));
-    }
-
-    TemporarySettings settings;
-    FakeRegistry registry;
-    FakeLauncher launcher;
-    FakeFiles files;
-    QPointer<frmMain> main;
-};
 
 TEST_F(AboutWindow, ShowsItsTextsFromTheFirstMomentItIsVisible) {
     // Read the labels at the very show, not after it.
@@ -244,88 +180,6 @@ TEST_F(AboutWindow, UnavailableSystemInfoShowsTheMessageEachTimeAndTheWindowStay
     EXPECT_EQ(seen, QStringList(2, "LURRIN|System Information Is Unavailable At This Time"));
     EXPECT_TRUE(launcher.launched.empty());
 }
-
-#ifndef _WIN32
-// The registry file stands in for the registry on Linux only.
-struct RegistryFileCase {
-    const char* name;
-    const char* file;  // below the registry fixtures; empty: a file that does not exist
-    friend void PrintTo(const RegistryFileCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class BrokenRegistryFile : public AboutWindow,
-                           public testing::WithParamInterface<RegistryFileCase> {};
-
-TEST_P(BrokenRegistryFile, ShowsTheMessageAndTheWindowStays) {
-    const std::string path = std::string(LURRIN_REGISTRY_FIXTURES) + "/" +
-                             (*GetParam().file ? GetParam().file : "no-such-file.reg");
-    frmAbout::setPlatformFactory([this, path] {
-        return SysInfoServices{std::make_shared<platform::RegFileRegistry>(path),
-                               borrowed(launcher), borrowed(files), u"/msinfo32"};
-    });
-    int messages = 0;
-    openAbout([&](QDialog* about) {
-        answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
-                    [&](QWidget* modal) {
-                        messages += qobject_cast<QMessageBox*>(modal) != nullptr;
-                        modal->close();
-                    });
-        EXPECT_TRUE(about->isVisible());
-        about->close();
-    });
-    EXPECT_EQ(messages, 1);
-    EXPECT_TRUE(launcher.launched.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenRegistryFile,
-    testing::Values(RegistryFileCase{"Missing", ""}, RegistryFileCase{"AFolderInstead", "."},
-                    RegistryFileCase{"ValuesOnBadLines", "msinfo_on_bad_lines.reg"},
-                    RegistryFileCase{"Utf16WithABadBom", "bad_bom_utf16be.reg"}),
-    CaseName());
-
-// The registry file is read when System Info is clicked, not when the window opens, and it is
-// seen as it is at each click.
-TEST_F(AboutWindow, ReadsTheRegistryFileAtEachClickOfSystemInfo) {
-    QTemporaryDir folder;
-    const std::string path = (folder.path() + "/machine.reg").toStdString();
-    const auto write = [&](const std::string& lines) {
-        std::ofstream(path, std::ios::trunc)
-            << "Windows Registry Editor Version 5.00\r\n"
-               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
-            << lines;
-    };
-    write("PATH=/opt/sysinfo\r\n");
-    frmAbout::setPlatformFactory([&] {
-        return SysInfoServices{std::make_shared<platform::RegFileRegistry>(path),
-                               borrowed(launcher), borrowed(files), u"/msinfo32"};
-    });
-    const std::string complaint = "lurrin: " + path + ": line 3: expected [key]";
-    std::string whenOpened;
-    std::string atTheClick;
-    int messages = 0;
-    testing::internal::CaptureStderr();
-    openAbout([&](QDialog* about) {
-        whenOpened = testing::internal::GetCapturedStderr();
-        testing::internal::CaptureStderr();
-        answerModal([&] { QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton); },
-                    [&](QWidget* modal) {
-                        messages += qobject_cast<QMessageBox*>(modal) != nullptr;
-                        modal->close();
-                    });
-        atTheClick = testing::internal::GetCapturedStderr();
-
-        // Mended while the window is open: the next click sees it.
-        write("\"PATH\"=\"/opt/sysinfo\"\r\n");
-        QTest::mouseClick(button(about, "cmdSysInfo"), Qt::LeftButton);
-        about->close();
-    });
-    EXPECT_THAT(whenOpened, testing::Not(testing::HasSubstr("lurrin:")));
-    EXPECT_THAT(atTheClick, testing::HasSubstr(complaint));
-    EXPECT_EQ(messages, 1);
-    EXPECT_EQ(launcher.launched, std::vector<std::u16string>{u"/opt/sysinfo"});
-}
-#endif
 
 }  // namespace
 }  // namespace lurrin

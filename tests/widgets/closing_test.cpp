@@ -9,18 +9,16 @@
 #include <QTimer>
 
 #include "main_window/frmMain.h"
+#include "settings_store.h"
 #include "widget_test_support.h"
 #include "window_kit/loaded_windows.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace lurrin {
 namespace {
 
 using testing_support::answerModal;
 using testing_support::TemporarySettings;
+namespace settings_store = testing_support::settings_store;
 
 class Closing : public testing::Test {
 protected:
@@ -53,32 +51,12 @@ TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
     destroyClosedWindows();
     EXPECT_TRUE(window.isNull());
 
-    const std::pair<const char*, int> expected[] = {{"MainLeft", frame.x()},
-                                                    {"MainTop", frame.y()},
-                                                    {"MainWidth", frame.width()},
-                                                    {"MainHeight", frame.height()}};
-#ifdef _WIN32
-    // Each a string value of the key Settings below HKEY_CURRENT_USER\Software\LURRIN.
-    for (auto [key, pixels] : expected) {
-        wchar_t text[32] = {};
-        DWORD size = sizeof text;
-        const LONG status = RegGetValueW(HKEY_CURRENT_USER, L"Software\\LURRIN\\Settings",
-                                         QString::fromLatin1(key).toStdWString().c_str(),
-                                         RRF_RT_REG_SZ, nullptr, text, &size);
-        ASSERT_EQ(status, ERROR_SUCCESS) << key;
-        EXPECT_EQ(QString::fromWCharArray(text), QString::number(pixels * 15)) << key;
-    }
-    EXPECT_EQ(storedKeys().size(), 4);
-#else
-    QFile file(settings.filePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings.filePath().toStdString();
-    const QString stored = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(stored.startsWith("[Settings]\n")) << stored.toStdString();
-    for (auto [key, pixels] : expected) {
-        EXPECT_TRUE(stored.contains(QStringLiteral("\n%1=%2\n").arg(key).arg(pixels * 15)))
-            << key << " in " << stored.toStdString();
-    }
-#endif
+    const settings_store::TextValue expected[] = {
+        {"MainLeft", QString::number(frame.x() * 15)},
+        {"MainTop", QString::number(frame.y() * 15)},
+        {"MainWidth", QString::number(frame.width() * 15)},
+        {"MainHeight", QString::number(frame.height() * 15)}};
+    settings_store::expectSettingsHoldText(settings.folder(), expected);
 }
 
 TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
@@ -130,9 +108,9 @@ TEST_F(Closing, UnloadsTheOtherWindowsNewestFirstBeforeWriting) {
 }
 
 TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Wine lets every registry write through, so no write can be made to fail";
-#endif
+    if (const std::string why = settings_store::whyNoWriteCanBeMadeToFail(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     // Below a regular file no folder can be made, not even by root.
     QFile blocker(settings.folder() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

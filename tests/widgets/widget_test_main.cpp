@@ -1,28 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
-#include <QFont>
+
+#include "test_fonts.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     // Listing the tests needs no display; CTest asks for the list at build time.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-#ifdef _WIN32
-    // The offscreen plugin has only the fonts of one folder, with their own names: the tests'
-    // own, and the faces that fontconfig gives the Linux run for the same names.
-    qputenv("QT_QPA_FONTDIR", LURRIN_TEST_FONTS);
-#endif
+    lurrin::testing_support::chooseTestFontFolder();
     QApplication application(argc, argv);
-#ifdef _WIN32
-    QFont::insertSubstitution(QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans"));
-    // And measured as there: fontconfig's slight hinting, where the plugin's own would round
-    // every advance up to whole pixels and widen a line by a few.
-    QFont font = QApplication::font();
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    QApplication::setFont(font);
-#endif
+    lurrin::testing_support::mapTestFonts();
     return RUN_ALL_TESTS();
 }

@@ -1,13 +1,10 @@
 #include "widget_test_support.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "settings_store.h"
 
 namespace lurrin::testing_support {
 
@@ -37,51 +34,21 @@ void answerModal(const std::function<void()>& open, const std::function<void(QWi
     open();
 }
 
-#ifdef _WIN32
-namespace {
-void removeLurrinKey() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\LURRIN");
-}
-}  // namespace
-#endif
-
 TemporarySettings::TemporarySettings(RegistryKey key) : key_(key) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-#ifdef _WIN32
-    if (key_ == RegistryKey::Emptied) removeLurrinKey();
-#endif
+    if (key_ == RegistryKey::Emptied) settings_store::removeUserKey();
 }
 
 TemporarySettings::~TemporarySettings() {
-#ifdef _WIN32
-    if (key_ == RegistryKey::Emptied) removeLurrinKey();
-#endif
-}
-
-QString TemporarySettings::filePath() const {
-    return dir_.path() + QStringLiteral("/LURRIN.conf");
+    if (key_ == RegistryKey::Emptied) settings_store::removeUserKey();
 }
 
 bool TemporarySettings::written() const {
-#ifdef _WIN32
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\LURRIN", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-#else
-    return QFile::exists(filePath());
-#endif
+    return settings_store::written(dir_.path());
 }
 
 std::unique_ptr<QSettings> TemporarySettings::stored() const {
-#ifdef _WIN32
-    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\LURRIN"),
-                                       QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
-#endif
+    return settings_store::open(dir_.path());
 }
 
 }  // namespace lurrin::testing_support

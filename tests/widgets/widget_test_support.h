@@ -17,9 +17,9 @@ QWidget* visibleWindow(const char* objectName);
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 
 // Gives one test an empty per-user settings store: a fresh folder. On Windows the store is the
-// user's one registry key, HKEY_CURRENT_USER\Software\LURRIN: Emptied removes it before and
-// after the test, for tests that check what the program wrote there, which must take turns
-// (WRITES_SETTINGS in tests/CMakeLists.txt); Kept leaves it to them.
+// user's one registry key, HKEY_CURRENT_USER\Software\LURRIN (settings_store.h): Emptied removes
+// it before and after the test, for tests that check what the program wrote there, which must
+// take turns (WRITES_SETTINGS in tests/CMakeLists.txt); Kept leaves it to them.
 class TemporarySettings {
 public:
     enum class RegistryKey { Kept, Emptied };
@@ -28,7 +28,6 @@ public:
     TemporarySettings(const TemporarySettings&) = delete;
     TemporarySettings& operator=(const TemporarySettings&) = delete;
 
-    QString filePath() const;
     QString folder() const { return dir_.path(); }
     // Whether the program has written anything to the store.
     bool written() const;
@@ -37,7 +36,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    [[maybe_unused]] RegistryKey key_;  // read on Windows only
+    RegistryKey key_;
 };
 
 }  // namespace lurrin::testing_support

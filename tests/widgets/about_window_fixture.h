@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "about/frmAbout.h"
+#include "logic/fake_registry.h"
+#include "logic/fake_services.h"
+#include "main_window/frmMain.h"
+#include "widget_test_support.h"
+
+namespace lurrin {
+
+// The main window with the About window's services faked: System Information is at
+// /opt/sysinfo, and the launcher runs it.
+class AboutWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        registry.keys["SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"]["PATH"] =
+            testing_support::stringValue("/opt/sysinfo");
+        launcher.runnable = {u"/opt/sysinfo"};
+        frmAbout::setPlatformFactory([this] {
+            return SysInfoServices{testing_support::borrowed(registry),
+                                   testing_support::borrowed(launcher),
+                                   testing_support::borrowed(files), u"/msinfo32"};
+        });
+        main = new frmMain;
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    void TearDown() override {
+        delete main.data();
+        frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
+    }
+
+    // Opens the About window from the Help menu; `inside` runs while it is shown, and this
+    // returns once the menu handler has returned.
+    void openAbout(const std::function<void(QDialog*)>& inside) {
+        testing_support::answerModal([&] { main->findChild<QAction*>("mnuHelpAbout")->trigger(); },
+                                     [&](QWidget* modal) {
+                                         auto* about = qobject_cast<QDialog*>(modal);
+                                         ASSERT_NE(about, nullptr);
+                                         ASSERT_EQ(about->objectName(), "frmAbout");
+                                         ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+                                         inside(about);
+                                     });
+    }
+    static QString text(QDialog* about, const char* label) {
+        return about->findChild<QLabel*>(label)->text();
+    }
+    static QPushButton* button(QDialog* about, const char* name) {
+        return about->findChild<QPushButton*>(name);
+    }
+    static void expectClosesSoon(QDialog* about) {
+        QPointer<QDialog> watched(about);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull() || !watched->isVisible(); }));
+    }
+
+    testing_support::TemporarySettings settings;
+    testing_support::FakeRegistry registry;
+    testing_support::FakeLauncher launcher;
+    testing_support::FakeFiles files;
+    QPointer<frmMain> main;
+};
+
+}  // namespace lurrin
