@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "heap_blocks.h"
 #include "main_window/main_window_boxes.h"
 #include "text_edit/core/line_metrics.h"
 #include "window_kit/qt_text.h"
@@ -824,28 +824,16 @@ TEST_F(Boxes, IsAnEditableTextToAccessibilityAsAStockBoxIs) {
 }  // namespace
 }  // namespace lurrin
 
-// Each block's own size, as the C library counts it, so that a block allocated where these
-// replacements do not reach may still be freed here.
-namespace {
-std::size_t blockSize(void* block) {
-#if defined(_WIN32)
-    return _msize(block);
-#else
-    return malloc_usable_size(block);
-#endif
-}
-}  // namespace
-
 void* operator new(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) throw std::bad_alloc();
-    heldBytes += static_cast<std::ptrdiff_t>(blockSize(block));
+    heldBytes += static_cast<std::ptrdiff_t>(lurrin::testing_support::heapBlockSize(block));
     return block;
 }
 
 void operator delete(void* block) noexcept {
     if (block == nullptr) return;
-    heldBytes -= static_cast<std::ptrdiff_t>(blockSize(block));
+    heldBytes -= static_cast<std::ptrdiff_t>(lurrin::testing_support::heapBlockSize(block));
     std::free(block);
 }
 
