@@ -108,15 +108,21 @@ trap 'exit 130' INT TERM
 
 now_ms() { date +%s%3N; }
 
+# Whether the file has something in it within 10 s: how the helpers started here say they are up.
+written_soon() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $1 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # --- the display -----------------------------------------------------------------------------
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for ((i = 0; i < 100; i++)); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+written_soon "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 
@@ -246,11 +252,7 @@ start() {
     "$work/damage_watch" "$window" >"$damage_log" &
     watcher_pid=$!
     pids+=("$watcher_pid")
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $damage_log ]] && break
-        sleep 0.1
-    done
-    [[ -s $damage_log ]] || { echo "the damage watcher did not start" >&2; exit 1; }
+    written_soon "$damage_log" || { echo "the damage watcher did not start" >&2; exit 1; }
     idle
 }
 
@@ -366,10 +368,7 @@ xdotool_lag() {
     "$work/key_lag" >"$log" &
     lag_pid=$!
     pids+=("$lag_pid")
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $log ]] && break
-        sleep 0.1
-    done
+    written_soon "$log" || true
     lag_window=$(awk '/^ready/ {print $2}' "$log")
     [[ -n $lag_window ]] || { echo "the key watcher did not start" >&2; exit 1; }
     # Waits until the window manager has mapped it and given it the focus.
