@@ -15,26 +15,19 @@
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "case_name.h"
-#include "heap_blocks.h"
+#include "held_bytes.h"
 #include "main_window/main_window_boxes.h"
 #include "text_edit/core/line_metrics.h"
 #include "window_kit/qt_text.h"
-
-// The bytes held through operator new, kept by the replacements at the end of this file, so that a
-// test can see a buffer outlive the text it held.
-std::atomic<std::ptrdiff_t> heldBytes{0};
 
 namespace lurrin {
 namespace {
@@ -583,14 +576,14 @@ class ForgettingALongText : public Boxes, public testing::WithParamInterface<For
 TEST_P(ForgettingALongText, LeavesNoneOfItsMemoryHeld) {
     ours.setFocus();
     const QString text = keywords(4 << 20);
-    const std::ptrdiff_t before = heldBytes;
+    const std::ptrdiff_t before = testing_support::heldBytes();
     paste(&ours, text);
     QGuiApplication::clipboard()->clear();
     ASSERT_EQ(ours.text(), text);
-    ASSERT_GT(heldBytes - before, std::ptrdiff_t{8} << 20);
+    ASSERT_GT(testing_support::heldBytes() - before, std::ptrdiff_t{8} << 20);
     GetParam().empty(ours);
     QApplication::processEvents();
-    EXPECT_LT(heldBytes - before, std::ptrdiff_t{1} << 20);
+    EXPECT_LT(testing_support::heldBytes() - before, std::ptrdiff_t{1} << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -823,20 +816,3 @@ TEST_F(Boxes, IsAnEditableTextToAccessibilityAsAStockBoxIs) {
 
 }  // namespace
 }  // namespace lurrin
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    heldBytes += static_cast<std::ptrdiff_t>(lurrin::testing_support::heapBlockSize(block));
-    return block;
-}
-
-void operator delete(void* block) noexcept {
-    if (block == nullptr) return;
-    heldBytes -= static_cast<std::ptrdiff_t>(lurrin::testing_support::heapBlockSize(block));
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    operator delete(block);
-}
