@@ -177,53 +177,50 @@ INSTANTIATE_TEST_SUITE_P(
                         "BothKeysMissing", std::nullopt, std::nullopt, {}, {}, {}, {}, {}, true}),
     CaseName());
 
-TEST(StartSysInfo, SaysWhyALaunchFailedOnOneLineBesideTheMessage) {
+// The fakes System Information is started with, and the start itself.
+class StartSysInfoFakes : public testing::Test {
+protected:
+    void start() {
+        StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
+                     messages);
+    }
     FakeRegistry registry;
-    registry.keys[kPathKey]["PATH"] = stringValue("C:\\gone.exe");
     FakeLauncher launcher;
-    launcher.failure = "C:\\gone.exe: No such file or directory";
     FakeFiles files;
     FakeMessages messages;
+};
+
+TEST_F(StartSysInfoFakes, SaysWhyALaunchFailedOnOneLineBesideTheMessage) {
+    registry.keys[kPathKey]["PATH"] = stringValue("C:\\gone.exe");
+    launcher.failure = "C:\\gone.exe: No such file or directory";
     testing::internal::CaptureStderr();
-    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
-                 messages);
+    start();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "lurrin: System Information: C:\\gone.exe: No such file or directory\n");
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
-TEST(StartSysInfo, AnErrorInTheRegistryIsSaidAndTheKeyClosed) {
-    FakeRegistry registry;
+TEST_F(StartSysInfoFakes, AnErrorInTheRegistryIsSaidAndTheKeyClosed) {
     registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
     registry.queryThrows = true;
-    FakeLauncher launcher;
-    FakeFiles files;
-    FakeMessages messages;
     testing::internal::CaptureStderr();
-    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
-                 messages);
+    start();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "lurrin: System Information: the text cannot be converted\n");
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(registry.openKeys(), 0u);
 }
 
-TEST(StartSysInfo, ARefusedOpenReportsUnavailableEvenWhenInstalled) {
-    FakeRegistry registry;
+TEST_F(StartSysInfoFakes, ARefusedOpenReportsUnavailableEvenWhenInstalled) {
     registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
     registry.openResult = kErrorAccessDenied;
-    FakeLauncher launcher;
     launcher.runnable = {u"C:\\msinfo32.exe"};
-    FakeFiles files;
-    FakeMessages messages;
-    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
-                 messages);
+    start();
     EXPECT_TRUE(launcher.launched.empty());
     EXPECT_EQ(messages.shown.size(), 1u);
 
     // Nothing survives the call: asked again, it answers again.
-    StartSysInfo({borrowed(registry), borrowed(launcher), borrowed(files), u"\\MSINFO32.EXE"},
-                 messages);
+    start();
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 
