@@ -284,6 +284,16 @@ close_main_window() {
 }
 
 # Opens the About window from main window $1 with Alt+H, A and prints its id.
+# Opens the information window from main window $1 by Alt+I; prints its id.
+open_information() {
+    local main=$1 info
+    activate "$main"
+    keys alt+i
+    info=$(poll 5000 window_with_title "Meta Tags Information") ||
+        fail "Alt+I opened no window titled 'Meta Tags Information'"
+    echo "$info"
+}
+
 open_about() {
     local main=$1 about
     activate "$main"

@@ -11,11 +11,7 @@ run() {
     start_program "$config"
     poll 10000 splash_window >/dev/null || fail "no splash window appeared within 10 s"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
-    activate "$main"
-
-    keys alt+i
-    info=$(poll 5000 window_with_title "Meta Tags Information") ||
-        fail "Alt+I opened no window titled 'Meta Tags Information'"
+    info=$(open_information "$main")
     activate "$info"
     keys ctrl+a ctrl+c
     # The box keeps its lines as paragraphs, so a copy from it has LF line breaks.

@@ -21,9 +21,7 @@ run() {
     activate "$main"
     at_spi main || fail "the main window over AT-SPI"
 
-    activate "$main"
-    keys alt+i
-    info=$(poll 5000 window_with_title "Meta Tags Information") || fail "Alt+I opened nothing"
+    info=$(open_information "$main")
     at_spi window "Meta Tags Information" || fail "the information window over AT-SPI"
     activate "$info"
     keys alt+e

@@ -12,10 +12,7 @@ run() {
     start_wine_prefix
     start_lurrin
     main=$(poll 20000 window_with_title "$main_title") || fail "no main window within 20 s"
-    activate "$main"
-    keys alt+i
-    info=$(poll 5000 window_with_title "Meta Tags Information") ||
-        fail "Alt+I opened no window titled 'Meta Tags Information'"
+    info=$(open_information "$main")
     activate "$info"
     keep_picture "$info" wine-information-window.png
     keys ctrl+a ctrl+c
