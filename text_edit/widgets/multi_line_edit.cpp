@@ -237,7 +237,6 @@ void MultiLineEdit::applyChange(const LineChange& change, std::u16string_view in
 // ---- caret ------------------------------------------------------------------------------------
 
 void MultiLineEdit::setCaret(TextPos place, bool keepAnchor) {
-    place = store_.clamp(place);
     select(keepAnchor ? anchor_ : place, place);
 }
 
