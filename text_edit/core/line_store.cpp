@@ -7,6 +7,19 @@ namespace lurrin {
 
 namespace {
 
+// A buffer this much larger than its line is given back, so that deleting a long text frees it.
+constexpr std::size_t kShrinkFrom = std::size_t{1} << 20;
+
+// Grown by a sixteenth rather than doubled: a key typed after a 10 MiB paste would otherwise
+// hold 40 MB for 20.
+void replaceInLine(std::u16string& line, std::size_t column, std::size_t removed,
+                   std::u16string_view text) {
+    const std::size_t size = line.size() - removed + text.size();
+    if (size > line.capacity()) line.reserve(size + size / 16);
+    line.replace(column, removed, text);
+    if (line.capacity() >= kShrinkFrom && line.size() < line.capacity() / 4) line.shrink_to_fit();
+}
+
 // The first test lets nearly every unit through at once: a line may be millions long.
 bool isLineBreak(char16_t unit) {
     return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
@@ -87,6 +100,19 @@ void LineStore::setText(std::u16string_view text) {
     lines_ = splitLines(text);
 }
 
+void LineStore::takeText(std::u16string&& text) {
+    if (std::find_if(text.begin(), text.end(), isLineBreak) != text.end()) {
+        lines_ = splitLines(text);
+        return;
+    }
+    // A text short enough to live in the string itself would be copied into the old buffer
+    // and keep it; a fresh vector lets it go.
+    std::vector<std::u16string> lines(1);
+    lines.front() = std::move(text);
+    lines.front().shrink_to_fit();
+    lines_ = std::move(lines);
+}
+
 std::u16string LineStore::text() const {
     return textBetween({0, 0}, end());
 }
@@ -142,6 +168,13 @@ LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text
     from = clamp(from);
     to = clamp(to);
     if (to < from) std::swap(from, to);
+    if (from.line == to.line && std::find_if(text.begin(), text.end(), isLineBreak) == text.end()) {
+        // The common case, a key typed or a line pasted into one line: nothing is copied
+        // but what goes in.
+        replaceInLine(lines_[from.line], from.column, to.column - from.column, text);
+        if (after) *after = {from.line, from.column + text.size()};
+        return {from.line, 1, 1, from.column, to.column - from.column, text.size()};
+    }
     std::vector<std::u16string> pieces = splitLines(text);
 
     LineChange change;
@@ -153,11 +186,7 @@ LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text
     change.insertedUnits = text.size();
 
     TextPos end{from.line + pieces.size() - 1, pieces.back().size()};
-    if (pieces.size() == 1 && from.line == to.line) {
-        // The common case, a key typed into one line: no line is copied whole.
-        lines_[from.line].replace(from.column, to.column - from.column, pieces.front());
-        end.column += from.column;
-    } else {
+    {
         std::u16string tail = lines_[to.line].substr(to.column);
         if (pieces.size() == 1) end.column += from.column;
         pieces.front().insert(0, lines_[from.line], 0, from.column);

@@ -36,6 +36,8 @@ public:
     LineStore();
 
     void setText(std::u16string_view text);
+    // A text of one line is moved in, not copied: the old text's buffer is freed at once.
+    void takeText(std::u16string&& text);
     // The lines joined by LF.
     std::u16string text() const;
     std::u16string textBetween(TextPos from, TextPos to) const;
