@@ -33,7 +33,7 @@
 #include "bench/keyword_list.h"
 #include "bench/system_memory.h"
 #include "main_window/frmMain.h"
-#include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "window_kit/qt_text.h"
 
 namespace {

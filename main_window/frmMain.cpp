@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -26,9 +25,9 @@
 #include "main_window/status_panels.h"
 #include "main_window/user_settings.h"
 #include "platform/freed_memory.h"
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/single_line_edit.h"
-#include "text_edit/widgets/text_box_accessible.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
+#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
@@ -123,7 +122,7 @@ frmMain::frmMain(QWidget* parent)
 
     buildTabOrder();
     Text2->installEventFilter(this);
-    for (QLineEdit* box : {Text3, Text4}) box->installEventFilter(this);
+    for (SingleLineEdit* box : {Text3, Text4}) box->installEventFilter(this);
     Text2->setFocus();
 
     setFixedSize(layoutPixels(kClientWidthTwips),
@@ -242,7 +241,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::Command1_Click() {
     Text1->setPlainText(
-        toQString(composeMetaTags(toU16(Text3->text()), toU16(Text4->text()), Text2->textView())));
+        toQString(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView())));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -257,7 +256,7 @@ void frmMain::Command2_Click() {
 
 void frmMain::Command3_Click() {
     Text2->clear();
-    for (QLineEdit* box : {Text3, Text4}) box->clear();
+    for (SingleLineEdit* box : {Text3, Text4}) box->clear();
     Text1->clear();
     Label9->hide();
     Text1->hide();

@@ -5,7 +5,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -53,8 +52,8 @@ private:
     QLabel* Label9 = nullptr;
     MultiLineEdit* Text1 = nullptr;
     SingleLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
+    SingleLineEdit* Text3 = nullptr;
+    SingleLineEdit* Text4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;

@@ -1,11 +1,7 @@
 #include "main_window/main_window_boxes.h"
 
-#include <QLineEdit>
-
-#include "main_window/length_limit_validator.h"
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/one_line_edit.h"
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 
 namespace lurrin {
 
@@ -22,19 +18,17 @@ QFont arial(qreal points) {
     return font;
 }
 
-QLineEdit* makeTitleBox(QWidget* client) {
-    auto* box = new OneLineEdit(client);
+SingleLineEdit* makeTitleBox(QWidget* client) {
+    auto* box = new SingleLineEdit(client);
     setUpInputBox(box, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
-    box->setValidator(new LengthLimitValidator(box));
     placeAtTwips(box, 120, 1320, 5055, 375);
     return box;
 }
 
-QLineEdit* makeDescriptionBox(QWidget* client) {
-    auto* box = new OneLineEdit(client);
+SingleLineEdit* makeDescriptionBox(QWidget* client) {
+    auto* box = new SingleLineEdit(client);
     setUpInputBox(box, "Text4", QStringLiteral("Enter A Description For Your Page"),
                   kDescriptionLimit);
-    box->setValidator(new LengthLimitValidator(box));
     placeAtTwips(box, 120, 2520, 7815, 615);
     return box;
 }

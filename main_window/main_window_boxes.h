@@ -7,7 +7,6 @@
 
 #include "window_kit/window_placement.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace lurrin {
@@ -19,8 +18,8 @@ class SingleLineEdit;
 
 QFont arial(qreal points);
 
-QLineEdit* makeTitleBox(QWidget* client);        // Text3
-QLineEdit* makeDescriptionBox(QWidget* client);  // Text4
+SingleLineEdit* makeTitleBox(QWidget* client);        // Text3
+SingleLineEdit* makeDescriptionBox(QWidget* client);  // Text4
 
 // What the three input boxes share.
 template <class Box>

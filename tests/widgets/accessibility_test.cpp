@@ -28,9 +28,9 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/single_line_edit.h"
-#include "text_edit/widgets/text_box_accessible.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
+#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "widget_test_support.h"
 
 namespace lurrin {

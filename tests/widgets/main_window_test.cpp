@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <array>
 
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 
 #include "case_name.h"
 #include "main_window/frmMain.h"

@@ -89,7 +89,7 @@ void TextModel::setText(std::u16string text) {
     change.lines.insertedUnits = store_.length();
 
     caret_ = anchor_ = mode_ == LineMode::Single ? store_.end() : TextPos{};
-    if (listener_ && (hadText || store_.length() > 0)) listener_->textChanged(change);
+    if (listener_ && (hadText || store_.length() > 0)) listener_->onTextChange(change);
     tellSelection(before);
 }
 
@@ -133,7 +133,7 @@ void TextModel::apply(TextPos from, TextPos to, std::u16string_view text) {
     if (text.find(u'\r') != std::u16string_view::npos) normalised = withLineFeeds(text);
     change.inserted = normalised.empty() ? text : std::u16string_view(normalised);
     caret_ = anchor_ = after;
-    if (listener_) listener_->textChanged(change);
+    if (listener_) listener_->onTextChange(change);
     tellSelection(before);
 }
 
@@ -196,11 +196,11 @@ void TextModel::select(TextPos anchor, TextPos caret) {
     anchor_ = store_.clamp(anchor);
     if (caret_ == oldCaret && anchor_ == oldAnchor) return;
     history_.breakMerging();
-    if (listener_) listener_->selectionChanged(before);
+    if (listener_) listener_->onSelectionChange(before);
 }
 
 void TextModel::tellSelection(TextSelection before) {
-    if (listener_ && offsets() != before) listener_->selectionChanged(before);
+    if (listener_ && offsets() != before) listener_->onSelectionChange(before);
 }
 
 TextPos TextModel::stepped(TextPos place, Step step) const {

@@ -51,9 +51,9 @@ public:
     virtual ~TextModelListener() = default;
     // Whether a change should carry all of its text, which may cost a copy.
     virtual bool wantsChangedText() const { return false; }
-    virtual void textChanged(const TextChange& change) = 0;
+    virtual void onTextChange(const TextChange& change) = 0;
     // After a text change too, when the edit moved them.
-    virtual void selectionChanged(TextSelection before) = 0;
+    virtual void onSelectionChange(TextSelection before) = 0;
 };
 
 // What an input method is composing at the caret: not part of the text until it is committed.

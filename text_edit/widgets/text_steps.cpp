@@ -117,4 +117,22 @@ WordSpan wordAt(std::u16string_view line, std::size_t column) {
     return span;
 }
 
+bool isWordUnit(char16_t unit) {
+    const QChar c(unit);
+    return c.isLetterOrNumber() || c.isMark() || unit == u'_' || QChar::isSurrogate(unit);
+}
+
+std::size_t PlainTextSteps::nextWord(std::u16string_view line, std::size_t column) const {
+    while (column < line.size() && isWordUnit(line[column])) ++column;
+    while (column < line.size() && !isWordUnit(line[column])) ++column;
+    return snapToCodePoint(line, column);
+}
+
+std::size_t PlainTextSteps::previousWord(std::u16string_view line, std::size_t column) const {
+    column = std::min(column, line.size());
+    while (column > 0 && !isWordUnit(line[column - 1])) --column;
+    while (column > 0 && isWordUnit(line[column - 1])) --column;
+    return snapToCodePoint(line, column);
+}
+
 }  // namespace lurrin

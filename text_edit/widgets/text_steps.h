@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text_edit/core/text_model.h"
+
 // Steps over the characters and words of one line, for the boxes' keys and mouse. Boundaries
 // are looked for in a window around the column, so that a step costs the same in a line of
 // millions of characters.
@@ -30,5 +32,39 @@ struct WordSpan {
 // What a double click at `column` selects in a QLineEdit: the word there, without the spaces
 // after it.
 WordSpan wordAt(std::u16string_view line, std::size_t column);
+
+// Graphemes, and words as a QLineEdit steps over them.
+class LineEditSteps : public CaretSteps {
+public:
+    std::size_t nextCharacter(std::u16string_view line, std::size_t column) const override {
+        return nextGraphemeIn(line, column);
+    }
+    std::size_t previousCharacter(std::u16string_view line, std::size_t column) const override {
+        return previousGraphemeIn(line, column);
+    }
+    std::size_t nextWord(std::u16string_view line, std::size_t column) const override {
+        return nextWordStart(line, column);
+    }
+    std::size_t previousWord(std::u16string_view line, std::size_t column) const override {
+        return previousWordStart(line, column);
+    }
+};
+
+// Graphemes, and words as a QPlainTextEdit steps over them: to the start of the next word, or
+// of this or the last.
+class PlainTextSteps : public CaretSteps {
+public:
+    std::size_t nextCharacter(std::u16string_view line, std::size_t column) const override {
+        return nextGraphemeIn(line, column);
+    }
+    std::size_t previousCharacter(std::u16string_view line, std::size_t column) const override {
+        return previousGraphemeIn(line, column);
+    }
+    std::size_t nextWord(std::u16string_view line, std::size_t column) const override;
+    std::size_t previousWord(std::u16string_view line, std::size_t column) const override;
+};
+
+// A letter, digit, mark or underscore: what a plain-text word and a double click take.
+bool isWordUnit(char16_t unit);
 
 }  // namespace lurrin

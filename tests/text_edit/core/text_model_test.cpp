@@ -365,11 +365,11 @@ class Recorder : public TextModelListener {
 public:
     explicit Recorder(TextModel& model) : model_(model) { model.setListener(this); }
     bool wantsChangedText() const override { return true; }
-    void textChanged(const TextChange& change) override {
+    void onTextChange(const TextChange& change) override {
         told.push_back(u"text@" + number(change.at) + u" -" + std::u16string(change.removed) +
                        u" +" + std::u16string(change.inserted) + (change.reset ? u" reset" : u""));
     }
-    void selectionChanged(TextSelection before) override {
+    void onSelectionChange(TextSelection before) override {
         told.push_back(u"selection " + number(before.anchor) + u"," + number(before.position) +
                        u" to " + number(model_.anchorOffset()) + u"," +
                        number(model_.caretOffset()));

@@ -1,4 +1,4 @@
-#include "text_edit/widgets/multi_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -91,20 +91,42 @@ TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
     ours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&stock));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ours));
-    stock.horizontalScrollBar()->setValue(row.scrolledRight);
-    ours.horizontalScrollBar()->setValue(row.scrolledRight);
-    stock.verticalScrollBar()->setValue(row.scrolledDown);
-    ours.verticalScrollBar()->setValue(row.scrolledDown);
+    const auto scroll = [&row](QAbstractScrollArea& box) {
+        box.horizontalScrollBar()->setValue(row.scrolledRight);
+        box.verticalScrollBar()->setValue(row.scrolledDown);
+    };
+    scroll(stock);
+    scroll(ours);
     EXPECT_EQ(ours.horizontalScrollBar()->maximum(), stock.horizontalScrollBar()->maximum());
     EXPECT_EQ(ours.verticalScrollBar()->maximum(), stock.verticalScrollBar()->maximum());
-    // Neither has the focus, so neither shows a caret.
-    const QImage expected = stock.grab().toImage();
-    const QImage actual = ours.grab().toImage();
-    if (expected != actual) {
-        expected.save(QStringLiteral("/tmp/longline-%1-stock.png").arg(row.name));
-        actual.save(QStringLiteral("/tmp/longline-%1-ours.png").arg(row.name));
+    const auto compare = [&row](const QImage& expected, const QImage& actual, const char* how) {
+        if (expected != actual) {
+            expected.save(QStringLiteral("/tmp/longline-%1-%2-stock.png").arg(row.name, how));
+            actual.save(QStringLiteral("/tmp/longline-%1-%2-ours.png").arg(row.name, how));
+        }
+        EXPECT_TRUE(expected == actual) << "see /tmp/longline-" << row.name << "-" << how;
+    };
+    if (row.selectionEnd <= row.selectionStart) {
+        // Neither has the focus, so neither shows a caret.
+        compare(stock.grab().toImage(), ours.grab().toImage(), "unfocused");
+        return;
     }
-    EXPECT_TRUE(expected == actual) << "see /tmp/longline-" << row.name << "-*.png";
+    // A selection shows with the focus; without it ours hides it, as a Windows edit box does.
+    const QImage oursUnfocused = ours.grab().toImage();
+    for (QWidget* box : {static_cast<QWidget*>(&stock), static_cast<QWidget*>(&ours)}) {
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+    }
+    // The caret is drawn only where the stock box draws it, at the selection's end.
+    compare(stock.grab().toImage(), ours.grab().toImage(), "focused");
+    QTextCursor cursor = stock.textCursor();
+    cursor.clearSelection();
+    stock.setTextCursor(cursor);
+    stock.clearFocus();
+    scroll(stock);
+    compare(stock.grab().toImage(), oursUnfocused, "unfocused");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -672,25 +694,20 @@ TEST_F(MultiLineEditUndo, UndoesAndRedoesInAMegabyteLine) {
 
 TEST_F(MultiLineEditUndo, TheContextMenuUndoes) {
     QTest::keyClicks(&box, QStringLiteral("ab"));
-    bool undoEnabled = false;
-    bool redoEnabled = true;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("&Undo")) {
-                undoEnabled = action->isEnabled();
-                action->trigger();
-            }
-            if (action->text() == QStringLiteral("&Redo")) redoEnabled = action->isEnabled();
-        }
-        menu->close();
-    });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
                             box.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&box, &event);
-    EXPECT_TRUE(undoEnabled);
-    EXPECT_FALSE(redoEnabled);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+    QAction* redo = menu->findChild<QAction*>(QStringLiteral("edit-redo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("&Undo")));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    menu->close();
     EXPECT_EQ(text(), QString());
 }
 

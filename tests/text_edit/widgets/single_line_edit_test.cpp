@@ -1,4 +1,4 @@
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -101,20 +102,27 @@ protected:
         QImage unfocused;
         QImage focused;
     };
-    // The box's looks: unfocused with its text placed (a selection shows even so, as in a
-    // QLineEdit), then focused, the caret on as right after the focus came.
+    // The box's looks: unfocused with its text placed, then focused, the caret on as right
+    // after the focus came. Ours hides a selection while unfocused, as a Windows edit box does,
+    // where a QLineEdit shows it: unfocused, the stock box is shown without it.
     template <class Box>
     Look looksOf(Box* box) {
         const LookRow& row = GetParam();
         button.setFocus();
         box->setText(row.text);
-        if (row.selectionStart >= 0) {
-            box->setSelection(row.selectionStart, row.selectionLength);
-        } else if (row.caret >= 0) {
-            box->setCursorPosition(row.caret);
-        }
+        const auto placeCaret = [&] {
+            if (row.selectionStart >= 0) {
+                box->setSelection(row.selectionStart, row.selectionLength);
+            } else if (row.caret >= 0) {
+                box->setCursorPosition(row.caret);
+            }
+        };
+        placeCaret();
+        const bool hidesSelection = std::is_same_v<Box, SingleLineEdit>;
+        if (!hidesSelection) box->deselect();
         Look look;
         look.unfocused = box->grab().toImage();
+        if (!hidesSelection) placeCaret();
         box->setFocus();
         look.focused = box->grab().toImage();
         return look;
@@ -157,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The fallback font's taller ascent moves the line up by a pixel in a QLineEdit.
         LookRow{"ATallerScriptMovesTheLine",
                 QStringLiteral("seo, \u0939\u093f\u0928\u094d\u0926\u0940, html"), -1, 0, 3},
-        LookRow{"TabsAndLineBreaksShownAsQLineEditShowsThem",
-                QStringLiteral("web\tdesign\nseo\r\nhtml\u2028end"), -1, 0, -1},
+        // A single line takes no line break in; a tab, a separator and a control are text.
+        LookRow{"TabsSeparatorsAndControlsShownAsQLineEditShowsThem",
+                QStringLiteral("web\tdesign\u2028seo\u0007html\u2029end"), -1, 0, -1},
         LookRow{"MarksAndSurrogatePairs", QStringLiteral("cafe\u0301, \U0001F600 smile"), 2, 7,
                 -1}),
     CaseName());

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "text_edit/core/line_store.h"
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 
 // How the box lays out, scrolls and paints its line: QLineEdit's geometry, QLineEdit's drawing
 // for a text of ordinary length, and the slices of a long text drawn the same way.
@@ -42,18 +42,18 @@ void SingleLineEdit::resetLayout() {
     });
     QTextLayout empty(QString(), rules_.font, this);
     empty.beginLayout();
-    const QTextLine line = empty.createLine();
+    const QTextLine emptyLine = empty.createLine();
     empty.endLayout();
-    longAscent_ = line.ascent();
-    longHeight_ = line.height();
-    view_ = ShapedLine(text_, shaping());
+    longAscent_ = emptyLine.ascent();
+    longHeight_ = emptyLine.height();
+    view_ = ShapedLine(line(), shaping());
 }
 
 LineShaping SingleLineEdit::shaping() const {
     LineShaping shaping{rules_, *advances_};
-    if (!preedit_.isEmpty()) {
-        shaping.preedit = &preedit_;
-        shaping.preeditColumn = cursor_;
+    if (!shownPreedit_.isEmpty()) {
+        shaping.preedit = &shownPreedit_;
+        shaping.preeditColumn = caret();
     }
     return shaping;
 }
@@ -77,8 +77,8 @@ QRect SingleLineEdit::contentsArea() const {
 
 Qt::LayoutDirection SingleLineEdit::textDirection() const {
     // An empty box has no direction of its own, as in a QLineEdit.
-    if (text_.empty()) return Qt::LayoutDirectionAuto;
-    return view_.isRightToLeft(text_) ? Qt::RightToLeft : Qt::LeftToRight;
+    if (line().empty()) return Qt::LayoutDirectionAuto;
+    return view_.isRightToLeft(line()) ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 Qt::Alignment SingleLineEdit::visualAlignment() const {
@@ -98,7 +98,7 @@ int SingleLineEdit::lineTop(const QRect& area) const {
 }
 
 int SingleLineEdit::lineHeight() const {
-    return static_cast<int>(view_.height(text_, shaping(), longHeight_));
+    return static_cast<int>(view_.height(line(), shaping(), longHeight_));
 }
 
 double SingleLineEdit::viewLeft() const {
@@ -110,12 +110,12 @@ double SingleLineEdit::viewRight() const {
 }
 
 double SingleLineEdit::xOfColumn(std::size_t column) const {
-    return view_.xOfColumn(text_, shaping(), column, viewLeft(), viewRight());
+    return view_.xOfColumn(line(), shaping(), column, viewLeft(), viewRight());
 }
 
 std::size_t SingleLineEdit::columnAtX(int widgetX) const {
     const double x = widgetX - (contentsArea().x() - hscroll_ + kHorizontalMargin);
-    return std::min(view_.columnAtX(text_, shaping(), x, viewLeft(), viewRight()), text_.size());
+    return std::min(view_.columnAtX(line(), shaping(), x, viewLeft(), viewRight()), line().size());
 }
 
 int SingleLineEdit::offsetAt(const QPoint& point) const {
@@ -124,21 +124,21 @@ int SingleLineEdit::offsetAt(const QPoint& point) const {
 
 QRect SingleLineEdit::cursorRect() const {
     const QRect area = contentsArea();
-    const int x = static_cast<int>(std::lround(xOfColumn(cursor_)));
+    const int x = static_cast<int>(std::lround(xOfColumn(caret())));
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth);
     // Raised or lowered with the line, whose baseline stays where the font puts it.
-    const int shift = static_cast<int>(std::lround(view_.ascent(text_, shaping(), longAscent_))) -
+    const int shift = static_cast<int>(std::lround(view_.ascent(line(), shaping(), longAscent_))) -
                       fontMetrics().ascent();
     return QRect(x - 5, 0, width + 9, lineHeight() + 1)
         .translated(area.x() - hscroll_ + kHorizontalMargin, lineTop(area) - shift);
 }
 
 QRect SingleLineEdit::characterRect(int offset) const {
-    const auto column = std::min(static_cast<std::size_t>(std::max(0, offset)), text_.size());
+    const auto column = std::min(static_cast<std::size_t>(std::max(0, offset)), line().size());
     const QRect area = contentsArea();
     const double origin = area.x() - hscroll_ + kHorizontalMargin;
     const double left = origin + xOfColumn(column);
-    const double right = origin + xOfColumn(nextCodePoint(text_, column));
+    const double right = origin + xOfColumn(nextCodePoint(line(), column));
     return QRectF(std::min(left, right), lineTop(area), std::abs(right - left), lineHeight())
         .toAlignedRect();
 }
@@ -153,11 +153,11 @@ void SingleLineEdit::updateScroll() {
     const Qt::Alignment horizontal = visualAlignment() & Qt::AlignHorizontal_Mask;
     double previous = hscroll_;
     for (int round = 0; round < 6; ++round) {
-        const int caret = static_cast<int>(std::lround(xOfColumn(cursor_)));
+        const int caretX = static_cast<int>(std::lround(xOfColumn(caret())));
         // A long text ends where its caret would stand at the end, which the slice on screen
         // decides, rather than at the sum of its chunks' widths.
         const double end =
-            view_.metrics() ? xOfColumn(text_.size()) : view_.width(text_, shaping());
+            view_.metrics() ? xOfColumn(line().size()) : view_.width(line(), shaping());
         const int used = static_cast<int>(std::lround(end)) + 1;
         const int last = static_cast<int>(std::lround(previous));
         int scroll = hscroll_;
@@ -169,10 +169,10 @@ void SingleLineEdit::updateScroll() {
             } else {
                 scroll = 0;
             }
-        } else if (caret - last >= width) {
-            scroll = caret - width + 1;
-        } else if (caret - last < 0 && last < used) {
-            scroll = caret;
+        } else if (caretX - last >= width) {
+            scroll = caretX - width + 1;
+        } else if (caretX - last < 0 && last < used) {
+            scroll = caretX;
         } else if (used - last < width) {
             scroll = used - width + 1;
         } else {
@@ -181,7 +181,7 @@ void SingleLineEdit::updateScroll() {
         const bool moved = scroll != hscroll_;
         hscroll_ = scroll;
         double growth = 0;
-        const bool measured = view_.measure(text_, shaping(), viewLeft(), viewRight(), &growth);
+        const bool measured = view_.measure(line(), shaping(), viewLeft(), viewRight(), &growth);
         // What lay left of the view grew: where the view was moves with it.
         previous += growth;
         if (!moved && !measured) break;
@@ -207,18 +207,19 @@ void SingleLineEdit::paintEvent(QPaintEvent* /*event*/) {
     how.right = viewRight();
     how.height = longHeight_;
     const QPalette& colours = palette();
-    if (hasSelectedText()) {
-        how.selectionFrom = std::min(anchor_, cursor_);
-        how.selectionTo = std::max(anchor_, cursor_);
+    // Hidden while another control has the focus, as a Windows edit box hides it.
+    if (hasSelectedText() && selectionShown_) {
+        how.selectionFrom = std::min(anchorColumn(), caret());
+        how.selectionTo = std::max(anchorColumn(), caret());
         how.highlight = colours.brush(QPalette::Highlight);
         how.highlightedText = colours.brush(QPalette::HighlightedText);
     }
     how.caret = cursorVisible_ && blinkOn_ && !preeditHidesCaret_;
-    how.caretColumn = cursor_;
+    how.caretColumn = caret();
     how.caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel);
     how.clip = area;
     painter.setPen(colours.text().color());
-    view_.draw(painter, text_, shaping(), how);
+    view_.draw(painter, line(), shaping(), how);
 }
 
 QSize SingleLineEdit::sizeHint() const {
@@ -245,12 +246,12 @@ QSize SingleLineEdit::minimumSizeHint() const {
 }
 
 void SingleLineEdit::updateCursorVisibility() {
-    if (!preedit_.isEmpty()) return;
+    if (!shownPreedit_.isEmpty()) return;
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const bool visible =
-        hasSelectedText() ? style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)
-                          : hasFocus();
+        hasFocus() && (!hasSelectedText() ||
+                       style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this));
     if (visible == cursorVisible_) return;
     cursorVisible_ = visible;
     update(cursorRect());

@@ -1,14 +1,13 @@
-#include "text_edit/widgets/text_box_accessible.h"
+#include "text_edit/widgets/accessible/text_box_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string_view>
 
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 #include "text_edit/widgets/text_steps.h"
 #include "window_kit/qt_text.h"
 
@@ -250,78 +249,6 @@ private:
     SingleLineEdit* box() const { return static_cast<SingleLineEdit*>(widget()); }
 };
 
-// Qt's own interface for a QLineEdit gives empty attribute runs; this one answers as the
-// other boxes do, through the QLineEdit's public interface.
-class LineEditAccessible : public TextBoxAccessible {
-public:
-    explicit LineEditAccessible(QLineEdit* box) : TextBoxAccessible(box) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State s = TextBoxAccessible::state();
-        if (box()->isReadOnly()) {
-            s.editable = false;
-            s.readOnly = true;
-        }
-        s.passwordEdit = box()->echoMode() != QLineEdit::Normal;
-        return s;
-    }
-    // From where the caret is drawn and the widths of the characters between.
-    QRect characterRect(int offset) const override {
-        const QString shown = box()->displayText();
-        offset = std::clamp(offset, 0, static_cast<int>(shown.size()));
-        const QFontMetrics metrics = box()->fontMetrics();
-        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int caretAt = std::min(box()->cursorPosition(), static_cast<int>(shown.size()));
-        // The caret's rectangle reaches as far to either side of the caret.
-        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
-                      metrics.horizontalAdvance(shown.left(caretAt));
-        const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
-        return QRect(box()->mapToGlobal(QPoint(x, caret.y())), QSize(width, caret.height()));
-    }
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
-    int offsetAtPoint(const QPoint& point) const override {
-        return box()->cursorPositionAt(box()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int start, int end) override { select(start, end); }
-    // Through the box's own editing, so that its length limit, validator and undo hold.
-    void replaceText(int start, int end, const QString& text) override {
-        select(start, end);
-        box()->insert(text);
-    }
-
-protected:
-    QString wholeText() const override {
-        return box()->echoMode() == QLineEdit::Normal ? box()->text() : box()->displayText();
-    }
-    QString textBetween(int start, int end) const override {
-        const QString text = wholeText();
-        const int from = std::min({start, end, static_cast<int>(text.size())});
-        const int to = std::min(std::max(start, end), static_cast<int>(text.size()));
-        return text.mid(from, to - from);
-    }
-    std::u16string_view lineAround(int /*offset*/, int* lineStart) const override {
-        *lineStart = 0;
-        shown_ = wholeText();
-        return {reinterpret_cast<const char16_t*>(shown_.utf16()),
-                static_cast<std::size_t>(shown_.size())};
-    }
-    int anchorOffset() const override {
-        if (!box()->hasSelectedText()) return box()->cursorPosition();
-        const int first = box()->selectionStart();
-        const int last = first + box()->selectionLength();
-        return box()->cursorPosition() == first ? last : first;
-    }
-    int cursorOffset() const override { return box()->cursorPosition(); }
-    void select(int anchor, int position) override {
-        box()->setSelection(anchor, position - anchor);
-    }
-
-private:
-    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
-    // The text that the last lineAround looked into, kept while its view is in use.
-    mutable QString shown_;
-};
-
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className == QLatin1String("lurrin::MultiLineEdit")) {
@@ -329,9 +256,6 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     }
     if (className == QLatin1String("lurrin::SingleLineEdit")) {
         return new SingleLineEditAccessible(static_cast<SingleLineEdit*>(object));
-    }
-    if (className == QLatin1String("QLineEdit")) {
-        return new LineEditAccessible(static_cast<QLineEdit*>(object));
     }
     return nullptr;
 }

@@ -19,9 +19,4 @@ inline char32_t shownAs(char32_t codePoint) {
     return codePoint == 0x2028 || codePoint == 0x2029 ? U' ' : codePoint;
 }
 
-inline bool isWordUnit(char16_t unit) {
-    const QChar c(unit);
-    return c.isLetterOrNumber() || c.isMark() || unit == u'_' || QChar::isSurrogate(unit);
-}
-
 }  // namespace lurrin::multi_line_edit_detail

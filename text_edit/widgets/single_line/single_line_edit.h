@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "text_edit/core/edit_history.h"
 #include "text_edit/core/line_metrics.h"
+#include "text_edit/core/text_model.h"
+#include "text_edit/widgets/accessible/change_announcer.h"
+#include "text_edit/widgets/input/editor_box.h"
 #include "text_edit/widgets/shaped_line.h"
+#include "text_edit/widgets/text_steps.h"
 
 class QMenu;
 class QStyleOptionFrame;
@@ -20,13 +23,14 @@ namespace lurrin {
 
 struct KeyCommand;
 
-// A one-line text box that stays quick with millions of characters. Up to
+// A one-line text box over the editing model that stays quick with millions of characters. Up to
 // ShapedLine::kWholeLineLimit characters it lays its text out whole and draws it exactly as a
 // QLineEdit does, frame, margins, caret and selection alike; a longer text is cut into chunks,
 // and only those on screen are shaped, so that what it shows, where the caret stands and what a
 // key costs do not depend on the length. Its interface follows QLineEdit's where they overlap;
-// the undo history keeps edits, not copies of the text, within EditHistory's budget.
-class SingleLineEdit : public QWidget {
+// what it takes in, its undo and its caret are the model's rules. Like a Windows edit box it
+// hides its selection while another control has the focus.
+class SingleLineEdit : public QWidget, private TextModelListener, private EditorBox {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
@@ -43,29 +47,29 @@ public:
 
     QString text() const;
     // The text without a copy.
-    std::u16string_view textView() const { return text_; }
-    // Replaces the text, cut at maxLength(), with the caret at the end; forgets the history.
+    std::u16string_view textView() const { return line(); }
+    // Replaces the text with what the box takes of it, the caret at the end; forgets the
+    // history, so that nothing of an earlier text is kept and nothing can be undone.
     void setText(const QString& text);
-    // Empties the box and forgets the history, so that nothing of the text is kept.
     void clear();
 
-    int maxLength() const { return maxLength_; }
+    int maxLength() const;
     void setMaxLength(int length);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
     QMargins textMargins() const { return textMargins_; }
     void setTextMargins(const QMargins& margins);
 
-    int cursorPosition() const { return static_cast<int>(cursor_); }
+    int cursorPosition() const { return static_cast<int>(caret()); }
     void setCursorPosition(int position);
     // Selects `length` units from `start`, the caret at the far end, as QLineEdit does.
     void setSelection(int start, int length);
     // Selects from `anchor` to `position`, the caret at `position`.
     void selectOffsets(int anchor, int position);
-    int anchorPosition() const { return static_cast<int>(anchor_); }
+    int anchorPosition() const { return static_cast<int>(anchorColumn()); }
     void selectAll();
     void deselect();
-    bool hasSelectedText() const { return cursor_ != anchor_; }
+    bool hasSelectedText() const { return model_.hasSelection(); }
     QString selectedText() const;
     int selectionStart() const;  // -1 without a selection
     int selectionLength() const;
@@ -79,8 +83,8 @@ public:
     void backspace();
     void undo();
     void redo();
-    bool isUndoAvailable() const { return history_.canUndo(); }
-    bool isRedoAvailable() const { return history_.canRedo(); }
+    bool isUndoAvailable() const { return model_.canUndo(); }
+    bool isRedoAvailable() const { return model_.canRedo(); }
 
     // Around the caret, as QLineEdit's: a few pixels either side of it.
     QRect cursorRect() const;
@@ -125,21 +129,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // TextModelListener
+    bool wantsChangedText() const override { return ChangeAnnouncer::listening(); }
+    void onTextChange(const TextChange& change) override;
+    void onSelectionChange(TextSelection before) override;
+    // EditorBox
+    TextModel& model() override { return model_; }
+    const TextModel& model() const override { return model_; }
+    bool rightToLeftAtCaret() const override { return textDirection() == Qt::RightToLeft; }
+
+    const std::u16string& line() const { return model_.lines().line(0); }
+    std::size_t caret() const { return model_.caret().column; }
+    std::size_t anchorColumn() const { return model_.anchor().column; }
+    void setCaret(std::size_t position, bool keepAnchor) { model_.moveTo({0, position}, keepAnchor); }
     LineShaping shaping() const;
     void resetLayout();
-
-    // Edits as the user does, into the history; `edited` says whether the user did it.
-    void replace(std::size_t from, std::size_t to, std::u16string_view text, EditKind kind,
-                 bool edited = true);
-    void insertAtCaret(std::u16string_view text, EditKind kind) {
-        replace(anchor_, cursor_, text, kind);
-    }
-    // Edits without a word to the history, as undo and redo do.
-    void edit(std::size_t from, std::size_t to, std::u16string_view text, bool edited);
-    void setCaret(std::size_t position, bool keepAnchor);
-    void select(std::size_t anchor, std::size_t position);
     void selectionToClipboard(QClipboard::Mode mode) const;
-    void runKeyCommand(const KeyCommand& command, const QString& keyText);
     bool handlesKey(const KeyCommand& command) const;
 
     // Geometry, as QLineEdit has it.
@@ -158,23 +163,23 @@ private:
     void showCaretWithTheFocus();
     void restartBlinking();
 
-    std::u16string text_;
+    LineEditSteps steps_;
+    TextModel model_{LineMode::Single, &steps_};
+    ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::SelectionFirst};
     ShapedLine view_;
     std::unique_ptr<AdvanceCache> advances_;
     LineLayoutRules rules_;
-    EditHistory history_;
-    std::size_t cursor_ = 0;
-    std::size_t anchor_ = 0;
-    Preedit preedit_;
+    // The model's preedit with the input method's formats, as it is drawn.
+    Preedit shownPreedit_;
     bool preeditHidesCaret_ = false;
     int hscroll_ = 0;  // the line's x at the left edge of the text area
-    int maxLength_ = 32767;
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
     QMargins textMargins_;
     double longAscent_ = 0;
     double longHeight_ = 0;
     bool edited_ = false;         // since the focus came or editing last finished
     bool cursorVisible_ = false;  // focused, or a drag over the box
+    bool selectionShown_ = false;  // focused, or its context menu open
     bool blinkOn_ = true;
     QBasicTimer blinkTimer_;
     QBasicTimer tripleClickTimer_;

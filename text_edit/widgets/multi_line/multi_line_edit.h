@@ -12,19 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "text_edit/core/edit_history.h"
 #include "text_edit/core/line_metrics.h"
 #include "text_edit/core/line_store.h"
-#include "text_edit/widgets/key_commands.h"
+#include "text_edit/core/text_model.h"
+#include "text_edit/widgets/accessible/change_announcer.h"
+#include "text_edit/widgets/input/editor_box.h"
+#include "text_edit/widgets/input/key_commands.h"
 #include "text_edit/widgets/shaped_line.h"
+#include "text_edit/widgets/text_steps.h"
 
 namespace lurrin {
 
-// An editable plain-text box without wrapping that stays quick with a line of millions of
-// characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
+// An editable plain-text box without wrapping over the editing model, quick with a line of
+// millions of characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
 // out, so it looks the same; a longer line is cut into chunks whose widths are summed, and only
 // the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
-class MultiLineEdit : public QAbstractScrollArea {
+// Like a Windows edit box it hides its selection while another control has the focus.
+class MultiLineEdit : public QAbstractScrollArea, private TextModelListener, private EditorBox {
     Q_OBJECT
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
     Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
@@ -39,11 +43,11 @@ public:
     void setPlainText(const QString& text);
     // The lines joined by LF, every other character exactly as typed.
     QString toPlainText() const;
-    std::u16string text() const { return store_.text(); }
+    std::u16string text() const { return model_.text(); }
     void clear();
 
     void selectAll();
-    bool hasSelection() const { return cursor_ != anchor_; }
+    bool hasSelection() const { return model_.hasSelection(); }
     QString selectedText() const;
     // Offsets into toPlainText().
     int position() const;
@@ -62,8 +66,8 @@ public:
     // QPlainTextEdit; setPlainText and clear forget every step.
     void undo();
     void redo();
-    bool isUndoAvailable() const { return history_.canUndo(); }
-    bool isRedoAvailable() const { return history_.canRedo(); }
+    bool isUndoAvailable() const { return model_.canUndo(); }
+    bool isRedoAvailable() const { return model_.canRedo(); }
 
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool tabChangesFocus() const { return tabChangesFocus_; }
@@ -75,7 +79,7 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // For the accessible interface.
-    const LineStore& lines() const { return store_; }
+    const LineStore& lines() const { return model_.lines(); }
     void replaceText(int start, int end, const QString& text);
     int offsetAt(const QPoint& viewportPoint) const;
     QRect characterRect(int offset) const;
@@ -107,6 +111,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // TextModelListener
+    bool wantsChangedText() const override { return ChangeAnnouncer::listening(); }
+    void onTextChange(const TextChange& change) override;
+    void onSelectionChange(TextSelection before) override;
+    // EditorBox
+    TextModel& model() override { return model_; }
+    const TextModel& model() const override { return model_; }
+    bool rightToLeftAtCaret() const override { return isRightToLeft(caret().line); }
+    void moveVertically(QTextCursor::MoveOperation operation, bool keepAnchor,
+                        bool byPage) override;
+
+    TextPos caret() const { return model_.caret(); }
+    TextPos anchorPlace() const { return model_.anchor(); }
     // What line `line` is laid out with now.
     LineShaping shaping(std::size_t line) const;
     void resetViews();
@@ -122,48 +139,32 @@ private:
     double xOfColumn(TextPos place) const;
     std::size_t columnAtX(std::size_t line, double x) const;
     TextPos placeAt(const QPoint& viewportPoint) const;
-
-    TextPos nextGrapheme(TextPos place) const;
-    TextPos previousGrapheme(TextPos place) const;
-    TextPos nextWord(TextPos place) const;
-    TextPos previousWord(TextPos place) const;
     bool isRightToLeft(std::size_t line) const;
-    TextPos moved(TextPos place, QTextCursor::MoveOperation operation);
 
-    // Edits as the user does, into the history.
-    void replace(TextPos from, TextPos to, std::u16string_view text, EditKind kind);
-    void insert(std::u16string_view text, EditKind kind) { replace(anchor_, cursor_, text, kind); }
-    // Edits without a word to the history, as undo and redo do.
-    void edit(TextPos from, TextPos to, std::u16string_view text);
-    void announceHistory(bool couldUndo, bool couldRedo);
-    // To screen readers, as a QPlainTextEdit tells them.
-    void announceTextChange(int at, const QString& removed, const QString& inserted);
-    void announceCaret();
     void applyChange(const LineChange& change, std::u16string_view inserted);
-    void setCaret(TextPos place, bool keepAnchor);
-    // Puts the anchor and the caret, and tells of whichever moved.
-    void select(TextPos newAnchor, TextPos place);
     void selectionToClipboard(QClipboard::Mode mode) const;
-    void deleteSelection();
     void measureVisible();
     void updateScrollBars();
     void viewChanged();
     void restartBlinking();
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
     std::optional<KeyCommand> handledKey(const QKeyEvent& event) const;
-    void runKeyCommand(const KeyCommand& command, const QString& keyText);
 
-    LineStore store_;
-    EditHistory history_;
+    PlainTextSteps steps_;
+    TextModel model_{LineMode::Multi, &steps_};
+    ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::CaretFirst};
     std::vector<ShapedLine> views_;
     std::unique_ptr<AdvanceCache> advances_;
     mutable LineLayoutRules rules_;
-    TextPos cursor_;
-    TextPos anchor_;
     double wantedX_ = -1;  // the x that up and down keep, while they are pressed in a row
-    Preedit preedit_;
+    bool movingVertically_ = false;
+    bool couldUndo_ = false;
+    bool couldRedo_ = false;
+    // The model's preedit with the input method's formats, as it is drawn.
+    Preedit shownPreedit_;
     bool tabChangesFocus_ = false;
     bool cursorOn_ = false;
+    bool selectionShown_ = false;  // focused, or its context menu open
     bool adjusting_ = false;
     double baseLineHeight_ = 0;
     QBasicTimer blinkTimer_;

@@ -1,4 +1,4 @@
-#include "text_edit/widgets/key_commands.h"
+#include "text_edit/widgets/input/key_commands.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text_edit/widgets/multi_line_edit.h"
-#include "text_edit/widgets/multi_line_edit_detail.h"
+#include "text_edit/widgets/multi_line/multi_line_edit.h"
+#include "text_edit/widgets/multi_line/multi_line_edit_detail.h"
 #include "window_kit/qt_text.h"
 
 // How the box lays out, measures, scrolls and paints its lines.
@@ -36,8 +36,8 @@ void MultiLineEdit::resetViews() {
     empty.endLayout();
     baseLineHeight_ = line.height();
     views_.clear();
-    for (std::size_t i = 0; i < store_.lineCount(); ++i) {
-        views_.emplace_back(store_.line(i), shaping(i));
+    for (std::size_t i = 0; i < lines().lineCount(); ++i) {
+        views_.emplace_back(lines().line(i), shaping(i));
     }
 }
 
@@ -49,9 +49,9 @@ LineShaping MultiLineEdit::shaping(std::size_t line) const {
     // As QPlainTextDocumentLayout does: the viewport less both margins.
     rules_.wholeWidth = viewport()->width() - 2 * kMargin;
     LineShaping shaping{rules_, *advances_};
-    if (!preedit_.isEmpty() && line == cursor_.line) {
-        shaping.preedit = &preedit_;
-        shaping.preeditColumn = cursor_.column;
+    if (!shownPreedit_.isEmpty() && line == caret().line) {
+        shaping.preedit = &shownPreedit_;
+        shaping.preeditColumn = caret().column;
     }
     return shaping;
 }
@@ -65,11 +65,11 @@ double MultiLineEdit::visibleRight() const {
 }
 
 double MultiLineEdit::lineWidth(std::size_t line) const {
-    return views_[line].width(store_.line(line), shaping(line));
+    return views_[line].width(lines().line(line), shaping(line));
 }
 
 double MultiLineEdit::lineHeight(std::size_t line) const {
-    return views_[line].height(store_.line(line), shaping(line), baseLineHeight_);
+    return views_[line].height(lines().line(line), shaping(line), baseLineHeight_);
 }
 
 // The top line sits a margin down only while the view is scrolled to the top, as in a
@@ -77,7 +77,7 @@ double MultiLineEdit::lineHeight(std::size_t line) const {
 double MultiLineEdit::lineTop(std::size_t line) const {
     const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
     double y = top == 0 ? kMargin : 0;
-    for (std::size_t i = top; i < line && i < store_.lineCount(); ++i) y += lineHeight(i);
+    for (std::size_t i = top; i < line && i < lines().lineCount(); ++i) y += lineHeight(i);
     for (std::size_t i = line; i < top; ++i) y -= lineHeight(i);
     return y;
 }
@@ -85,16 +85,16 @@ double MultiLineEdit::lineTop(std::size_t line) const {
 std::size_t MultiLineEdit::lineAtY(double y) const {
     const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
     double bottom = top == 0 ? kMargin : 0;
-    std::size_t line = std::min(top, store_.lineCount() - 1);
+    std::size_t line = std::min(top, lines().lineCount() - 1);
     if (y < bottom) {
         while (line > 0 && y < bottom) bottom -= lineHeight(--line);
         return line;
     }
-    for (; line < store_.lineCount(); ++line) {
+    for (; line < lines().lineCount(); ++line) {
         bottom += lineHeight(line);
         if (y < bottom) return line;
     }
-    return store_.lineCount() - 1;
+    return lines().lineCount() - 1;
 }
 
 int MultiLineEdit::visibleLineCount() const {
@@ -102,35 +102,35 @@ int MultiLineEdit::visibleLineCount() const {
 }
 
 bool MultiLineEdit::isRightToLeft(std::size_t line) const {
-    return views_[line].isRightToLeft(store_.line(line));
+    return views_[line].isRightToLeft(lines().line(line));
 }
 
 double MultiLineEdit::xOfColumn(TextPos place) const {
-    return views_[place.line].xOfColumn(store_.line(place.line), shaping(place.line), place.column,
+    return views_[place.line].xOfColumn(lines().line(place.line), shaping(place.line), place.column,
                                         visibleLeft(), visibleRight());
 }
 
 std::size_t MultiLineEdit::columnAtX(std::size_t line, double x) const {
-    return views_[line].columnAtX(store_.line(line), shaping(line), x, visibleLeft(),
+    return views_[line].columnAtX(lines().line(line), shaping(line), x, visibleLeft(),
                                   visibleRight());
 }
 
 TextPos MultiLineEdit::placeAt(const QPoint& point) const {
     const std::size_t line = lineAtY(point.y());
     const double x = point.x() + horizontalScrollBar()->value() - kMargin;
-    return store_.clamp({line, columnAtX(line, x)});
+    return lines().clamp({line, columnAtX(line, x)});
 }
 
 QRect MultiLineEdit::cursorRect() const {
-    const double x = xOfColumn(cursor_) + kMargin - horizontalScrollBar()->value();
-    const double y = lineTop(cursor_.line);
-    return QRectF(x, y, 1, lineHeight(cursor_.line)).toAlignedRect();
+    const double x = xOfColumn(caret()) + kMargin - horizontalScrollBar()->value();
+    const double y = lineTop(caret().line);
+    return QRectF(x, y, 1, lineHeight(caret().line)).toAlignedRect();
 }
 
 QRect MultiLineEdit::characterRect(int offset) const {
-    const TextPos place = store_.placeAt(static_cast<std::size_t>(std::max(0, offset)));
+    const TextPos place = lines().placeAt(static_cast<std::size_t>(std::max(0, offset)));
     const TextPos next =
-        store_.clamp({place.line, nextCodePoint(store_.line(place.line), place.column)});
+        lines().clamp({place.line, nextCodePoint(lines().line(place.line), place.column)});
     const double left = xOfColumn(place) + kMargin - horizontalScrollBar()->value();
     const double right = xOfColumn(next) + kMargin - horizontalScrollBar()->value();
     return QRectF(std::min(left, right), lineTop(place.line), std::abs(right - left),
@@ -139,17 +139,17 @@ QRect MultiLineEdit::characterRect(int offset) const {
 }
 
 int MultiLineEdit::offsetAt(const QPoint& viewportPoint) const {
-    return static_cast<int>(store_.offsetOf(placeAt(viewportPoint)));
+    return static_cast<int>(lines().offsetOf(placeAt(viewportPoint)));
 }
 // ---- scrolling and painting --------------------------------------------------------------------
 
 void MultiLineEdit::ensureCursorVisible() {
-    if (store_.lineCount() == 0 || views_.empty()) return;
+    if (lines().lineCount() == 0 || views_.empty()) return;
     QScrollBar* vbar = verticalScrollBar();
-    const auto line = static_cast<int>(cursor_.line);
+    const auto line = static_cast<int>(caret().line);
     if (line < vbar->value()) {
         vbar->setValue(line);
-    } else if (lineTop(cursor_.line) + lineHeight(cursor_.line) > viewport()->height()) {
+    } else if (lineTop(caret().line) + lineHeight(caret().line) > viewport()->height()) {
         vbar->setValue(line - visibleLineCount() + 1);
     }
     const QRect visible = viewport()->rect();
@@ -176,22 +176,22 @@ void MultiLineEdit::restartBlinking() {
 void MultiLineEdit::measureVisible() {
     if (views_.empty()) return;
     const std::size_t first =
-        std::min(static_cast<std::size_t>(verticalScrollBar()->value()), store_.lineCount() - 1);
+        std::min(static_cast<std::size_t>(verticalScrollBar()->value()), lines().lineCount() - 1);
     for (int round = 0; round < 3; ++round) {
         double shift = 0;
         bool changed = false;
         const double left = visibleLeft();
         double y = lineTop(first);
-        for (std::size_t line = first; line < store_.lineCount() && y < viewport()->height();
+        for (std::size_t line = first; line < lines().lineCount() && y < viewport()->height();
              ++line) {
             y += lineHeight(line);
             // One line decides how far the view follows; the caret's line is enough.
             double growth = 0;
-            if (views_[line].measure(store_.line(line), shaping(line), left, visibleRight(),
+            if (views_[line].measure(lines().line(line), shaping(line), left, visibleRight(),
                                      &growth)) {
                 changed = true;
             }
-            if (line == cursor_.line) shift += growth;
+            if (line == caret().line) shift += growth;
         }
         if (!changed) break;
         updateScrollBars();
@@ -208,7 +208,7 @@ void MultiLineEdit::updateScrollBars() {
     adjusting_ = true;
     const int width = viewport()->width();
     double widest = 0;
-    for (std::size_t line = 0; line < store_.lineCount(); ++line) {
+    for (std::size_t line = 0; line < lines().lineCount(); ++line) {
         widest = std::max(widest, lineWidth(line));
     }
     // As QPlainTextDocumentLayout: never narrower than the viewport.
@@ -221,13 +221,13 @@ void MultiLineEdit::updateScrollBars() {
     const double room = viewport()->height() - kMargin - 1;
     double y = kMargin;
     int fitting = 0;
-    for (std::size_t line = store_.lineCount(); line-- > 0;) {
+    for (std::size_t line = lines().lineCount(); line-- > 0;) {
         y += lineHeight(line);
         if (y > room) break;
         ++fitting;
     }
     QScrollBar* vbar = verticalScrollBar();
-    vbar->setRange(0, std::max(0, static_cast<int>(store_.lineCount()) - fitting));
+    vbar->setRange(0, std::max(0, static_cast<int>(lines().lineCount()) - fitting));
     vbar->setPageStep(fitting);
     adjusting_ = wasAdjusting;
 }
@@ -278,22 +278,24 @@ void MultiLineEdit::paintLine(QPainter& painter, std::size_t line, double y, con
     how.left = visibleLeft();
     how.right = visibleRight();
     how.height = baseLineHeight_;
-    if (hasSelection()) {
-        const TextPos low = std::min(cursor_, anchor_);
-        const TextPos high = std::max(cursor_, anchor_);
+    // Hidden while another control has the focus, as a Windows edit box hides it.
+    if (hasSelection() && selectionShown_) {
+        const TextPos low = std::min(caret(), anchorPlace());
+        const TextPos high = std::max(caret(), anchorPlace());
         if (line >= low.line && line <= high.line) {
             // A selection that goes on past the line's end takes its break too, one unit more.
             how.selectionFrom = line == low.line ? low.column : 0;
-            how.selectionTo = line == high.line ? high.column : store_.line(line).size() + 1;
+            how.selectionTo = line == high.line ? high.column : lines().line(line).size() + 1;
         }
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         how.highlight = palette().brush(group, QPalette::Highlight);
         how.highlightedText = palette().brush(group, QPalette::HighlightedText);
     }
-    how.caret = cursorOn_ && cursor_.line == line;
-    how.caretColumn = cursor_.column;
+    // Not over a selection, as a QPlainTextEdit hides it there.
+    how.caret = cursorOn_ && caret().line == line && !hasSelection();
+    how.caretColumn = caret().column;
     how.clip = clip;
-    views_[line].draw(painter, store_.line(line), shaping(line), how);
+    views_[line].draw(painter, lines().line(line), shaping(line), how);
 }
 
 void MultiLineEdit::paintEvent(QPaintEvent* event) {
@@ -302,7 +304,7 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
     QRect clip = event->rect();
     // Keeps the right margin clear of a selection, as a QPlainTextEdit does.
     double widest = 0;
-    for (std::size_t line = 0; line < store_.lineCount(); ++line) {
+    for (std::size_t line = 0; line < lines().lineCount(); ++line) {
         widest = std::max(widest, lineWidth(line));
     }
     const double documentWidth = std::max<double>(viewport()->width(), widest + 2 * kMargin);
@@ -313,9 +315,9 @@ void MultiLineEdit::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().text().color());
 
     const std::size_t top =
-        std::min(static_cast<std::size_t>(verticalScrollBar()->value()), store_.lineCount() - 1);
+        std::min(static_cast<std::size_t>(verticalScrollBar()->value()), lines().lineCount() - 1);
     double y = lineTop(top);
-    for (std::size_t line = top; line < store_.lineCount(); ++line) {
+    for (std::size_t line = top; line < lines().lineCount(); ++line) {
         const double height = lineHeight(line);
         if (y + height >= clip.top() && y <= clip.bottom()) paintLine(painter, line, y, clip);
         y += height;

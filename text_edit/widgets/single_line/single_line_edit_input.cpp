@@ -15,8 +15,9 @@
 #include <algorithm>
 
 #include "text_edit/core/line_store.h"
-#include "text_edit/widgets/key_commands.h"
-#include "text_edit/widgets/single_line_edit.h"
+#include "text_edit/widgets/input/edit_commands.h"
+#include "text_edit/widgets/input/key_commands.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 #include "text_edit/widgets/text_steps.h"
 #include "window_kit/qt_text.h"
 
@@ -62,87 +63,11 @@ void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    runKeyCommand(*command, event->text());
+    runKeyCommand(*this, *command, event->text());
     event->accept();
     if (command->kind != KeyCommand::Kind::Type &&
         QGuiApplication::clipboard()->supportsSelection()) {
         selectionToClipboard(QClipboard::Selection);
-    }
-}
-
-void SingleLineEdit::runKeyCommand(const KeyCommand& command, const QString& keyText) {
-    using Kind = KeyCommand::Kind;
-    const bool keep = command.mode == QTextCursor::KeepAnchor;
-    const bool rightToLeft = textDirection() == Qt::RightToLeft;
-    switch (command.kind) {
-        case Kind::Undo:
-            return undo();
-        case Kind::Redo:
-            return redo();
-        case Kind::SelectAll:
-            return selectAll();
-        case Kind::Copy:
-            return copy();
-        case Kind::Cut:
-            return cut();
-        case Kind::Paste:
-            return paste();
-        case Kind::DeleteBackward:
-            return backspace();
-        case Kind::DeleteForward:
-            return del();
-        case Kind::DeleteWordBackward:
-            if (!hasSelectedText()) setCaret(previousWordStart(text_, cursor_), true);
-            return insertAtCaret(u"", EditKind::DeleteBackward);
-        case Kind::DeleteWordForward:
-            if (!hasSelectedText()) setCaret(nextWordStart(text_, cursor_), true);
-            return insertAtCaret(u"", EditKind::DeleteForward);
-        case Kind::Type:
-            return insertAtCaret(toU16(keyText), EditKind::Typing);
-        case Kind::Move:
-            break;
-        case Kind::MovePage:
-        case Kind::NewLine:
-        case Kind::Tab:
-            return;
-    }
-    switch (command.operation) {
-        case QTextCursor::Left:
-        case QTextCursor::Right: {
-            const bool forwards = (command.operation == QTextCursor::Right) != rightToLeft;
-            if (!keep && hasSelectedText()) {
-                // An arrow first collapses the selection to the side it points to.
-                return setCaret(forwards ? std::max(anchor_, cursor_) : std::min(anchor_, cursor_),
-                                false);
-            }
-            return setCaret(
-                forwards ? nextGraphemeIn(text_, cursor_) : previousGraphemeIn(text_, cursor_),
-                keep);
-        }
-        case QTextCursor::NextCharacter:
-            return setCaret(nextGraphemeIn(text_, cursor_), keep);
-        case QTextCursor::PreviousCharacter:
-            return setCaret(previousGraphemeIn(text_, cursor_), keep);
-        case QTextCursor::WordRight:
-        case QTextCursor::WordLeft: {
-            const bool forwards = (command.operation == QTextCursor::WordRight) != rightToLeft;
-            return setCaret(
-                forwards ? nextWordStart(text_, cursor_) : previousWordStart(text_, cursor_), keep);
-        }
-        case QTextCursor::NextWord:
-            return setCaret(nextWordStart(text_, cursor_), keep);
-        case QTextCursor::PreviousWord:
-            return setCaret(previousWordStart(text_, cursor_), keep);
-        case QTextCursor::Start:
-        case QTextCursor::StartOfLine:
-        case QTextCursor::StartOfBlock:
-            return setCaret(0, keep);
-        case QTextCursor::End:
-        case QTextCursor::EndOfLine:
-        case QTextCursor::EndOfBlock:
-            return setCaret(text_.size(), keep);
-        default:
-            return;
     }
 }
 
@@ -161,18 +86,12 @@ bool SingleLineEdit::event(QEvent* event) {
         case QEvent::KeyRelease:
             restartBlinking();
             break;
-        case QEvent::WindowActivate:
-            // A selection left in a box that lost the focus goes once the window comes back.
-            QTimer::singleShot(0, this, [this] {
-                if (!hasFocus() && hasSelectedText()) deselect();
-            });
-            break;
         case QEvent::Show:
             if (hasFocus()) showCaretWithTheFocus();
             break;
         case QEvent::ContextMenu:
             // No menu while an input method composes.
-            if (!preedit_.isEmpty()) return true;
+            if (!model_.preedit().empty()) return true;
             break;
         default:
             break;
@@ -181,38 +100,40 @@ bool SingleLineEdit::event(QEvent* event) {
 }
 
 void SingleLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const bool hadPreedit = !preedit_.isEmpty();
+    const bool hadPreedit = !model_.preedit().empty();
     const bool gettingInput = !event->commitString().isEmpty() ||
-                              event->preeditString() != preedit_.text ||
+                              event->preeditString() != shownPreedit_.text ||
                               event->replacementLength() > 0;
-    preedit_ = {};
+    model_.setPreedit({}, 0);
+    shownPreedit_ = {};
     preeditHidesCaret_ = false;
     if (gettingInput && hasSelectedText()) {
         const bool replacing = event->replacementLength() > 0 || event->replacementStart() != 0;
-        if (replacing || event->commitString().isEmpty()) insertAtCaret(u"", EditKind::Separate);
+        if (replacing || event->commitString().isEmpty()) model_.insert(u"", EditKind::Separate);
     }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        std::size_t from = std::min(cursor_, anchor_);
-        std::size_t to = std::max(cursor_, anchor_);
+        std::size_t from = model_.selectionStart().column;
+        std::size_t to = model_.selectionEnd().column;
         if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            const long long start = static_cast<long long>(cursor_) + event->replacementStart();
+            const long long start = static_cast<long long>(caret()) + event->replacementStart();
             from = static_cast<std::size_t>(std::max(0LL, start));
             to = static_cast<std::size_t>(std::max(0LL, start + event->replacementLength()));
         }
-        replace(from, to, toU16(event->commitString()), EditKind::Separate);
+        model_.replaceOffsets(from, to, toU16(event->commitString()), EditKind::Separate);
     }
-    preedit_.text = event->preeditString();
-    preedit_.attributes = event->attributes();
-    preedit_.caret = static_cast<int>(preedit_.text.size());
+    shownPreedit_.text = event->preeditString();
+    shownPreedit_.attributes = event->attributes();
+    shownPreedit_.caret = static_cast<int>(shownPreedit_.text.size());
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection) {
             selectOffsets(a.start, a.start + a.length);
         } else if (a.type == QInputMethodEvent::Cursor) {
-            preedit_.caret = a.start;
+            shownPreedit_.caret = a.start;
             preeditHidesCaret_ = a.length == 0;
         }
     }
-    if (!preedit_.isEmpty() || hadPreedit) {
+    model_.setPreedit(toU16(shownPreedit_.text), static_cast<std::size_t>(shownPreedit_.caret));
+    if (!shownPreedit_.isEmpty() || hadPreedit) {
         view_.dropLayouts();
         update();
     }
@@ -222,8 +143,10 @@ void SingleLineEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant SingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     // A long text is handed over only around the caret.
-    const std::size_t from = cursor_ - std::min(cursor_, std::size_t{1024});
-    const std::size_t to = std::min(text_.size(), cursor_ + 1024);
+    const std::size_t caret = this->caret();
+    const std::u16string& text = line();
+    const std::size_t from = caret - std::min(caret, std::size_t{1024});
+    const std::size_t to = std::min(text.size(), caret + 1024);
     switch (query) {
         case Qt::ImEnabled:
             return isEnabled();
@@ -236,21 +159,21 @@ QVariant SingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImFont:
             return font();
         case Qt::ImCursorPosition:
-            return static_cast<int>(cursor_ - from);
+            return static_cast<int>(caret - from);
         case Qt::ImAnchorPosition:
-            return static_cast<int>(std::clamp(anchor_, from, to) - from);
+            return static_cast<int>(std::clamp(anchorColumn(), from, to) - from);
         case Qt::ImSurroundingText:
-            return sliceOf(text_, from, to);
+            return sliceOf(text, from, to);
         case Qt::ImCurrentSelection:
             return selectedText();
         case Qt::ImAbsolutePosition:
             return cursorPosition();
         case Qt::ImTextBeforeCursor:
-            return sliceOf(text_, from, cursor_);
+            return sliceOf(text, from, caret);
         case Qt::ImTextAfterCursor:
-            return sliceOf(text_, cursor_, to);
+            return sliceOf(text, caret, to);
         case Qt::ImMaximumTextLength:
-            return maxLength_;
+            return maxLength();
         default:
             return QWidget::inputMethodQuery(query);
     }
@@ -282,64 +205,23 @@ void SingleLineEdit::mouseReleaseEvent(QMouseEvent* event) {
         // The press put the caret where the button is; what was selected elsewhere goes there.
         deselect();
         const QString selected = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!selected.isEmpty()) insertAtCaret(toU16(selected), EditKind::Separate);
+        if (!selected.isEmpty()) model_.insert(toU16(selected), EditKind::Separate);
     }
 }
 
 void SingleLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    const WordSpan word = wordAt(text_, columnAtX(at.x()));
-    select(word.start, word.end);
+    const WordSpan word = wordAt(line(), columnAtX(at.x()));
+    model_.select({0, word.start}, {0, word.end});
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
     tripleClickPoint_ = at;
 }
 
 // ---- the context menu ---------------------------------------------------------------------------
 
-namespace {
-
-// An entry of the menu as QLineEdit words it: the shortcut after a tab, and the theme's icon.
-QAction* addEntry(QMenu* menu, const QString& text, QKeySequence::StandardKey key, const char* icon,
-                  bool enabled) {
-    QString shown = text;
-    if (key != QKeySequence::UnknownKey &&
-        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)) {
-        shown += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-    }
-    QAction* action = menu->addAction(shown);
-    action->setEnabled(enabled);
-    const QIcon themed = QIcon::fromTheme(QLatin1String(icon));
-    if (!themed.isNull()) action->setIcon(themed);
-    return action;
-}
-
-}  // namespace
-
 QMenu* SingleLineEdit::createStandardContextMenu() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const bool selected = hasSelectedText();
-    connect(addEntry(menu, tr("&Undo"), QKeySequence::Undo, "edit-undo", isUndoAvailable()),
-            &QAction::triggered, this, &SingleLineEdit::undo);
-    connect(addEntry(menu, tr("&Redo"), QKeySequence::Redo, "edit-redo", isRedoAvailable()),
-            &QAction::triggered, this, &SingleLineEdit::redo);
-    menu->addSeparator();
-    connect(addEntry(menu, tr("Cu&t"), QKeySequence::Cut, "edit-cut", selected),
-            &QAction::triggered, this, &SingleLineEdit::cut);
-    connect(addEntry(menu, tr("&Copy"), QKeySequence::Copy, "edit-copy", selected),
-            &QAction::triggered, this, &SingleLineEdit::copy);
-    const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
-    connect(addEntry(menu, tr("&Paste"), QKeySequence::Paste, "edit-paste", canPaste),
-            &QAction::triggered, this, &SingleLineEdit::paste);
-    connect(addEntry(menu, tr("Delete"), QKeySequence::UnknownKey, "edit-delete", selected),
-            &QAction::triggered, this, [this] { insertAtCaret(u"", EditKind::Separate); });
-    menu->addSeparator();
-    const bool allSelected = selectionLength() == static_cast<int>(text_.size());
-    connect(addEntry(menu, tr("Select All"), QKeySequence::SelectAll, "edit-select-all",
-                     !text_.empty() && !allSelected),
-            &QAction::triggered, this, &SingleLineEdit::selectAll);
-    return menu;
+    return createEditMenu(this, *this);
 }
 
 void SingleLineEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -358,6 +240,7 @@ void SingleLineEdit::focusInEvent(QFocusEvent* event) {
         !hasSelectedText()) {
         selectAll();
     }
+    selectionShown_ = true;
     showCaretWithTheFocus();
     update();
 }
@@ -366,7 +249,7 @@ void SingleLineEdit::focusInEvent(QFocusEvent* event) {
 void SingleLineEdit::showCaretWithTheFocus() {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    if ((!hasSelectedText() && preedit_.isEmpty()) ||
+    if ((!hasSelectedText() && model_.preedit().empty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this)) {
         cursorVisible_ = true;
     }
@@ -375,7 +258,9 @@ void SingleLineEdit::showCaretWithTheFocus() {
 
 void SingleLineEdit::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) deselect();
+    // The selection stays, hidden, as in a Windows edit box; its own context menu keeps it in
+    // sight.
+    selectionShown_ = reason == Qt::PopupFocusReason;
     cursorVisible_ = false;
     blinkTimer_.stop();
     update();
@@ -446,7 +331,7 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
     setCaret(columnAtX(event->position().toPoint().x()), false);
     cursorVisible_ = hasFocus();
     event->acceptProposedAction();
-    insertAtCaret(toU16(dropped), EditKind::Separate);
+    model_.insert(toU16(dropped), EditKind::Separate);
 }
 
 }  // namespace lurrin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include "text_edit/core/text_model.h"
+
+namespace lurrin {
+
+// Tells screen readers of a box's changes from its model, whatever caused them, with the events
+// of the stock box that it stands for.
+class ChangeAnnouncer {
+public:
+    // A QLineEdit tells of a selection before the caret, a QPlainTextEdit after it.
+    enum class Order { SelectionFirst, CaretFirst };
+
+    ChangeAnnouncer(QObject* box, const TextModel& model, Order order)
+        : box_(box), model_(model), order_(order) {}
+
+    // Whether anyone listens, so that the model hands over the changed text.
+    static bool listening();
+    void textChanged(const TextChange& change) const;
+    void selectionChanged(TextSelection before) const;
+
+private:
+    QObject* box_;
+    const TextModel& model_;
+    Order order_;
+};
+
+}  // namespace lurrin

@@ -1,0 +1,171 @@
+#include "text_edit/widgets/input/edit_commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "window_kit/qt_text.h"
+
+namespace lurrin {
+
+void runKeyCommand(EditorBox& box, const KeyCommand& command, const QString& keyText) {
+    using Kind = KeyCommand::Kind;
+    TextModel& model = box.model();
+    const bool keep = command.mode == QTextCursor::KeepAnchor;
+    switch (command.kind) {
+        case Kind::Undo:
+            model.undo();
+            return;
+        case Kind::Redo:
+            model.redo();
+            return;
+        case Kind::SelectAll:
+            return model.selectAll();
+        case Kind::Copy:
+            return copySelection(model);
+        case Kind::Cut:
+            return cutSelection(model);
+        case Kind::Paste:
+            return pasteInto(model);
+        case Kind::DeleteBackward:
+            model.deleteBackward();
+            return;
+        case Kind::DeleteForward:
+            model.deleteForward();
+            return;
+        case Kind::DeleteWordBackward:
+            model.deleteWordBackward();
+            return;
+        case Kind::DeleteWordForward:
+            model.deleteWordForward();
+            return;
+        case Kind::NewLine:
+            model.insert(u"\n", EditKind::Separate);
+            return;
+        case Kind::Tab:
+            model.insert(u"\t", EditKind::Typing);
+            return;
+        case Kind::Type:
+            model.insert(toU16(keyText), EditKind::Typing);
+            return;
+        case Kind::MovePage:
+            return box.moveVertically(command.operation, keep, true);
+        case Kind::Move:
+            return moveCaret(box, command.operation, keep);
+    }
+}
+
+void moveCaret(EditorBox& box, QTextCursor::MoveOperation operation, bool keepAnchor) {
+    using Step = TextModel::Step;
+    TextModel& model = box.model();
+    // Left, Right and the word keys go the way they point on screen.
+    const bool rightToLeft = box.rightToLeftAtCaret();
+    switch (operation) {
+        case QTextCursor::Left:
+        case QTextCursor::Right:
+            return model.moveByCharacter((operation == QTextCursor::Right) != rightToLeft,
+                                         keepAnchor);
+        case QTextCursor::NextCharacter:
+            return model.move(Step::NextCharacter, keepAnchor);
+        case QTextCursor::PreviousCharacter:
+            return model.move(Step::PreviousCharacter, keepAnchor);
+        case QTextCursor::WordRight:
+        case QTextCursor::WordLeft:
+            return model.move((operation == QTextCursor::WordRight) != rightToLeft
+                                  ? Step::NextWord
+                                  : Step::PreviousWord,
+                              keepAnchor);
+        case QTextCursor::NextWord:
+            return model.move(Step::NextWord, keepAnchor);
+        case QTextCursor::PreviousWord:
+            return model.move(Step::PreviousWord, keepAnchor);
+        case QTextCursor::Start:
+            return model.move(Step::Start, keepAnchor);
+        case QTextCursor::End:
+            return model.move(Step::End, keepAnchor);
+        case QTextCursor::StartOfLine:
+        case QTextCursor::StartOfBlock:
+            return model.move(Step::LineStart, keepAnchor);
+        case QTextCursor::EndOfLine:
+        case QTextCursor::EndOfBlock:
+            return model.move(Step::LineEnd, keepAnchor);
+        case QTextCursor::Up:
+        case QTextCursor::Down:
+            return box.moveVertically(operation, keepAnchor, false);
+        default:
+            return;
+    }
+}
+
+void copySelection(const TextModel& model, QClipboard::Mode mode) {
+    if (!model.hasSelection()) return;
+    QGuiApplication::clipboard()->setText(toQString(model.selectedText()), mode);
+}
+
+void cutSelection(TextModel& model) {
+    if (!model.hasSelection()) return;
+    copySelection(model);
+    model.insert(u"", EditKind::Separate);
+}
+
+void pasteInto(TextModel& model, QClipboard::Mode mode) {
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // An empty clipboard still takes the selection away, as a stock box's paste does.
+    if (!pasted.isEmpty() || model.hasSelection()) model.insert(toU16(pasted), EditKind::Separate);
+}
+
+namespace {
+
+// An entry as a stock line edit words it: the shortcut after a tab, and the theme's icon.
+QAction* addEntry(QMenu* menu, const QString& text, QKeySequence::StandardKey key, const char* icon,
+                  bool enabled) {
+    QString shown = text;
+    if (key != QKeySequence::UnknownKey &&
+        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)) {
+        shown += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    }
+    QAction* action = menu->addAction(shown);
+    action->setObjectName(QLatin1String(icon));
+    action->setEnabled(enabled);
+    const QIcon themed = QIcon::fromTheme(QLatin1String(icon));
+    if (!themed.isNull()) action->setIcon(themed);
+    return action;
+}
+
+}  // namespace
+
+QMenu* createEditMenu(QWidget* parent, EditorBox& box) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    TextModel& model = box.model();
+    const bool selected = model.hasSelection();
+    const auto on = [menu](QAction* action, auto run) {
+        QObject::connect(action, &QAction::triggered, menu, run);
+    };
+    on(addEntry(menu, QMenu::tr("&Undo"), QKeySequence::Undo, "edit-undo", model.canUndo()),
+       [&model] { model.undo(); });
+    on(addEntry(menu, QMenu::tr("&Redo"), QKeySequence::Redo, "edit-redo", model.canRedo()),
+       [&model] { model.redo(); });
+    menu->addSeparator();
+    on(addEntry(menu, QMenu::tr("Cu&t"), QKeySequence::Cut, "edit-cut", selected),
+       [&model] { cutSelection(model); });
+    on(addEntry(menu, QMenu::tr("&Copy"), QKeySequence::Copy, "edit-copy", selected),
+       [&model] { copySelection(model); });
+    const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    on(addEntry(menu, QMenu::tr("&Paste"), QKeySequence::Paste, "edit-paste", canPaste),
+       [&model] { pasteInto(model); });
+    on(addEntry(menu, QMenu::tr("Delete"), QKeySequence::UnknownKey, "edit-delete", selected),
+       [&model] { model.insert(u"", EditKind::Separate); });
+    menu->addSeparator();
+    const bool allSelected = model.selectionStart() == TextPos{} &&
+                             model.selectionEnd() == model.lines().end();
+    on(addEntry(menu, QMenu::tr("Select All"), QKeySequence::SelectAll, "edit-select-all",
+                model.length() > 0 && !allSelected),
+       [&model] { model.selectAll(); });
+    return menu;
+}
+
+}  // namespace lurrin

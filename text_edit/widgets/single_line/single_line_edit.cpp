@@ -1,0 +1,188 @@
+#include "text_edit/widgets/single_line/single_line_edit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStyle>
+#include <algorithm>
+#include <limits>
+
+#include "text_edit/widgets/accessible/text_box_accessible.h"
+#include "text_edit/widgets/input/edit_commands.h"
+#include "window_kit/qt_text.h"
+
+// The box's interface over its model, and what it does when the model changes; how it is
+// drawn and scrolled is in single_line_edit_view.cpp, how it answers keys, the mouse and the
+// focus in single_line_edit_input.cpp.
+
+namespace lurrin {
+
+namespace {
+
+std::size_t toUnits(int value) {
+    return static_cast<std::size_t>(std::max(0, value));
+}
+
+}  // namespace
+
+SingleLineEdit::SingleLineEdit(QWidget* parent) : QWidget(parent) {
+    installTextBoxAccessibility();
+    model_.setListener(this);
+    model_.setMaxLength(32767);
+    // As a QLineEdit sets itself up.
+    setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    setBackgroundRole(QPalette::Base);
+    setAttribute(Qt::WA_KeyCompression);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_MacShowFocusRect);
+    resetLayout();
+}
+
+SingleLineEdit::~SingleLineEdit() {
+    model_.setListener(nullptr);
+}
+
+// ---- the interface ------------------------------------------------------------------------------
+
+QString SingleLineEdit::text() const {
+    return toQString(line());
+}
+
+void SingleLineEdit::setText(const QString& text) {
+    model_.setText(toU16(text));
+}
+
+void SingleLineEdit::clear() {
+    model_.clear();
+}
+
+int SingleLineEdit::maxLength() const {
+    return static_cast<int>(std::min<std::size_t>(model_.maxLength(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+void SingleLineEdit::setMaxLength(int length) {
+    model_.setMaxLength(toUnits(length));
+}
+
+void SingleLineEdit::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void SingleLineEdit::setTextMargins(const QMargins& margins) {
+    textMargins_ = margins;
+    updateGeometry();
+    update();
+}
+
+QString SingleLineEdit::selectedText() const {
+    return toQString(model_.selectedText());
+}
+
+int SingleLineEdit::selectionStart() const {
+    return hasSelectedText() ? static_cast<int>(model_.selectionStart().column) : -1;
+}
+
+int SingleLineEdit::selectionLength() const {
+    return static_cast<int>(model_.selectionEnd().column - model_.selectionStart().column);
+}
+
+void SingleLineEdit::setCursorPosition(int position) {
+    setCaret(toUnits(position), false);
+}
+
+void SingleLineEdit::setSelection(int start, int length) {
+    selectOffsets(start, start + length);
+}
+
+void SingleLineEdit::selectOffsets(int anchor, int position) {
+    model_.selectOffsets(toUnits(anchor), toUnits(position));
+}
+
+void SingleLineEdit::selectAll() {
+    model_.selectAll();
+}
+
+void SingleLineEdit::deselect() {
+    model_.deselect();
+}
+
+void SingleLineEdit::insert(const QString& text) {
+    model_.insert(toU16(text), EditKind::Separate);
+}
+
+void SingleLineEdit::replaceText(int start, int end, const QString& text) {
+    model_.replaceOffsets(toUnits(start), toUnits(end), toU16(text), EditKind::Separate);
+}
+
+void SingleLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
+    copySelection(model_, mode);
+}
+
+void SingleLineEdit::copy() const {
+    copySelection(model_);
+}
+
+void SingleLineEdit::cut() {
+    cutSelection(model_);
+}
+
+void SingleLineEdit::paste() {
+    pasteInto(model_);
+}
+
+void SingleLineEdit::del() {
+    model_.deleteForward();
+}
+
+void SingleLineEdit::backspace() {
+    model_.deleteBackward();
+}
+
+void SingleLineEdit::undo() {
+    model_.undo();
+}
+
+void SingleLineEdit::redo() {
+    model_.redo();
+}
+
+// ---- what the model tells ------------------------------------------------------------------------
+
+void SingleLineEdit::onTextChange(const TextChange& change) {
+    if (model_.preedit().empty()) shownPreedit_ = {};
+    if (change.reset) {
+        view_ = ShapedLine(line(), shaping());
+    } else {
+        view_.update(line(), shaping(), change.lines.column, change.lines.removedUnits,
+                     change.lines.insertedUnits);
+        edited_ = true;
+    }
+    restartBlinking();
+    update();
+    updateMicroFocus();
+    announcer_.textChanged(change);
+    emit textChanged();
+    if (!change.reset) emit textEdited();
+}
+
+void SingleLineEdit::onSelectionChange(TextSelection before) {
+    restartBlinking();
+    update();
+    const bool hadSelection = before.anchor != before.position;
+    if (before.position != caret()) {
+        emit cursorPositionChanged(static_cast<int>(before.position), cursorPosition());
+    }
+    if (hadSelection || hasSelectedText()) {
+        emit selectionChanged();
+        updateCursorVisibility();
+    }
+    announcer_.selectionChanged(before);
+    updateMicroFocus();
+}
+
+}  // namespace lurrin
