@@ -10,15 +10,21 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "about/frmAbout.h"
@@ -28,9 +34,9 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
-#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "widget_test_support.h"
 
 namespace lurrin {
@@ -61,7 +67,8 @@ public:
         return listener;
     }
 
-    Listener(QObject* watched, QString text) : watched_(watched), copy_(std::move(text)) {
+    Listener(QObject* watched, QString text, int caret)
+        : watched_(watched), copy_(std::move(text)), caret_(caret) {
         current() = this;
     }
     ~Listener() { current() = nullptr; }
@@ -110,8 +117,23 @@ private:
                 break;
             }
             case QAccessible::TextCaretMoved: {
-                auto* e = static_cast<QAccessibleTextCursorEvent*>(event);
-                told.push_back({QStringLiteral("caret"), e->cursorPosition(), {}});
+                // A caret told again where it already is tells nothing.
+                const int at = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+                if (at == caret_) break;
+                caret_ = at;
+                told.push_back({QStringLiteral("caret"), at, {}});
+                break;
+            }
+            case QAccessible::TextSelectionChanged: {
+                // Either order of the ends, and no selection told as -1 or as an empty one.
+                auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+                const int start = std::min(e->selectionStart(), e->selectionEnd());
+                const int end = std::max(e->selectionStart(), e->selectionEnd());
+                const QString range = start < 0 || start == end ? QString() : QString::number(end);
+                if (range == selection_ && (range.isEmpty() || start == selectionStart_)) break;
+                selection_ = range;
+                selectionStart_ = range.isEmpty() ? -1 : start;
+                told.push_back({QStringLiteral("selection"), selectionStart_, range});
                 break;
             }
             default:
@@ -121,6 +143,9 @@ private:
 
     QObject* watched_;
     QString copy_;
+    int caret_;
+    QString selection_;
+    int selectionStart_ = -1;
 };
 
 // Qt sends accessibility events only while a screen reader is taken to be listening.
@@ -145,53 +170,65 @@ std::vector<QAccessibleInterface*> labelsOf(QObject* box) {
     return labels;
 }
 
-// ---- the output box's events beside a QPlainTextEdit's ----------------------------------------
+// ---- the boxes' events beside a stock box's ------------------------------------------------
 
 const QString kComposed = QStringLiteral(
     "<meta name=\"title\" content=\"Hi\">\n<meta name=\"description\" content=\"A &amp; B\">\n"
     "<meta name=\"keywords\" content=\"x, y\">");
+const QString kKeywords = QStringLiteral("pottery, mugs");
+
+void setText(QWidget* box, const QString& text) {
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) ours->setPlainText(text);
+    if (auto* stock = qobject_cast<QPlainTextEdit*>(box)) stock->setPlainText(text);
+    if (auto* ours = qobject_cast<SingleLineEdit*>(box)) ours->setText(text);
+    if (auto* stock = qobject_cast<QLineEdit*>(box)) stock->setText(text);
+}
+
+QString textOf(QWidget* box) {
+    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) return ours->toPlainText();
+    if (auto* stock = qobject_cast<QPlainTextEdit*>(box)) return stock->toPlainText();
+    if (auto* ours = qobject_cast<SingleLineEdit*>(box)) return ours->text();
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+int caretOf(QWidget* box) {
+    return accessibleOf(box)->textInterface()->cursorPosition();
+}
+
+void keys(QWidget* box, std::initializer_list<QKeySequence> sequence) {
+    for (const QKeySequence& key : sequence) {
+        QTest::keyClick(box, key[0].key(), key[0].keyboardModifiers());
+    }
+}
+
+const QKeySequence kUndo(Qt::ControlModifier | Qt::Key_Z);
+const QKeySequence kRedo(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+const QKeySequence kSelectLeft(Qt::ShiftModifier | Qt::Key_Left);
 
 struct EventCase {
     std::string name;
-    QString before;  // the box's text first, with the caret at its end
+    bool multiLine;
     std::function<void(QWidget*)> act;
+    // What ours tells beyond what the stock box tells, and why.
+    std::vector<Told> beyondStock = {};
+    const char* why = "";
 };
 
 void PrintTo(const EventCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-void setText(QWidget* box, const QString& text) {
-    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) {
-        ours->setPlainText(text);
-    } else {
-        qobject_cast<QPlainTextEdit*>(box)->setPlainText(text);
-    }
-}
-
-void caretToEnd(QWidget* box) {
-    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) {
-        ours->moveCursor(QTextCursor::End);
-    } else {
-        qobject_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
-    }
-}
-
-QString textOf(QWidget* box) {
-    if (auto* ours = qobject_cast<MultiLineEdit*>(box)) return ours->toPlainText();
-    return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
-}
-
-class OutputBoxEvents : public testing::TestWithParam<EventCase> {
+class BoxEvents : public testing::TestWithParam<EventCase> {
 protected:
     void SetUp() override { listenAsAScreenReader(); }
     void TearDown() override { QAccessible::installUpdateHandler(nullptr); }
 
+    // The box's text first, with the caret at its end.
     std::vector<Told> told(QWidget* box, QString* copy, QString* after) {
         box->show();
-        setText(box, GetParam().before);
-        caretToEnd(box);
-        Listener listener(box, textOf(box));
+        setText(box, GetParam().multiLine ? kComposed : kKeywords);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        Listener listener(box, textOf(box), caretOf(box));
         GetParam().act(box);
         *copy = listener.copy();
         *after = textOf(box);
@@ -199,33 +236,121 @@ protected:
     }
 };
 
-TEST_P(OutputBoxEvents, TellWhatAStockBoxTellsAndKeepAScreenReadersCopyTrue) {
-    MultiLineEdit ours;
-    QPlainTextEdit stock;
-    QString oursCopy, oursAfter, stockCopy, stockAfter;
-    const std::vector<Told> fromOurs = told(&ours, &oursCopy, &oursAfter);
-    const std::vector<Told> fromStock = told(&stock, &stockCopy, &stockAfter);
-    ASSERT_EQ(oursAfter, stockAfter) << "the two boxes were not given the same action";
-    EXPECT_EQ(fromOurs, fromStock);
-    EXPECT_EQ(oursCopy, oursAfter) << "what the events told does not add up to the box's text";
-    EXPECT_FALSE(fromOurs.empty());
+// Whether `ours` is `stock` with `extra` put in among it, each list in its order.
+bool interleaves(std::span<const Told> ours, std::span<const Told> stock,
+                 std::span<const Told> extra) {
+    if (ours.empty()) return stock.empty() && extra.empty();
+    return (!stock.empty() && ours.front() == stock.front() &&
+            interleaves(ours.subspan(1), stock.subspan(1), extra)) ||
+           (!extra.empty() && ours.front() == extra.front() &&
+            interleaves(ours.subspan(1), stock, extra.subspan(1)));
 }
 
+TEST_P(BoxEvents, TellWhatAStockBoxTellsAndKeepAScreenReadersCopyTrue) {
+    const EventCase& row = GetParam();
+    std::unique_ptr<QWidget> ours;
+    std::unique_ptr<QWidget> stock;
+    if (row.multiLine) {
+        ours = std::make_unique<MultiLineEdit>();
+        auto plain = std::make_unique<QPlainTextEdit>();
+        // Ours never wraps; a QPlainTextEdit would move Home to where it wrapped.
+        plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+        stock = std::move(plain);
+    } else {
+        ours = std::make_unique<SingleLineEdit>();
+        stock = std::make_unique<QLineEdit>();
+    }
+    QString oursCopy, oursAfter, stockCopy, stockAfter;
+    const std::vector<Told> fromOurs = told(ours.get(), &oursCopy, &oursAfter);
+    const std::vector<Told> fromStock = told(stock.get(), &stockCopy, &stockAfter);
+    ASSERT_EQ(oursAfter, stockAfter) << "the two boxes were not given the same action";
+    EXPECT_EQ(oursCopy, oursAfter) << "what the events told does not add up to the box's text";
+    EXPECT_FALSE(fromOurs.empty());
+    EXPECT_TRUE(interleaves(fromOurs, fromStock, row.beyondStock))
+        << testing::PrintToString(fromOurs) << " is not " << testing::PrintToString(fromStock)
+        << " with " << testing::PrintToString(row.beyondStock) << " among it, " << row.why;
+}
+
+const auto kTyping = [](QWidget* box) { QTest::keyClicks(box, QStringLiteral("ab")); };
+const auto kBackspace = [](QWidget* box) { keys(box, {QKeySequence(Qt::Key_Backspace)}); };
+const auto kDelete = [](QWidget* box) {
+    keys(box, {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Delete)});
+};
+const auto kPaste = [](QWidget* box) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("PQ"));
+    keys(box, {QKeySequence(Qt::ControlModifier | Qt::Key_V)});
+};
+const auto kTypingOverASelection = [](QWidget* box) {
+    keys(box, {kSelectLeft, kSelectLeft});
+    QTest::keyClicks(box, QStringLiteral("x"));
+};
+const auto kUndoTyping = [](QWidget* box) {
+    QTest::keyClicks(box, QStringLiteral("x"));
+    keys(box, {kUndo});
+};
+const auto kRedoTyping = [](QWidget* box) {
+    QTest::keyClicks(box, QStringLiteral("x"));
+    keys(box, {kUndo, kRedo});
+};
+const auto kSelectToTheStart = [](QWidget* box) {
+    keys(box, {QKeySequence(Qt::ShiftModifier | Qt::Key_Home)});
+};
+
+// A stock QLineEdit tells nothing of the text that its undo and redo change: a screen
+// reader's copy of the box would no longer hold what the box does.
+const char* const kUndoTold = "a QLineEdit's undo and redo tell no text";
+// A QLineEdit tells of a selection alone; ours tells where the caret went too, as a
+// QPlainTextEdit does, so that a magnifier or a braille display follows it while selecting.
+const char* const kCaretTold = "the caret told while selecting";
+const int kKeywordsEnd = static_cast<int>(kKeywords.size());
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OutputBoxEvents,
+    Cases, BoxEvents,
     testing::Values(
-        EventCase{"GenerateIntoTheEmptyBox", {}, [](QWidget* box) { setText(box, kComposed); }},
-        EventCase{"GenerateAgain", QStringLiteral("<meta name=\"title\" content=\"\">"),
-                  [](QWidget* box) { setText(box, kComposed); }},
-        EventCase{"Clear", kComposed, [](QWidget* box) { setText(box, QString()); }},
-        EventCase{"Typing", kComposed,
-                  [](QWidget* box) { QTest::keyClicks(box, QStringLiteral("ab")); }},
-        EventCase{"Backspace", kComposed,
-                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Backspace); }},
-        EventCase{"BackspaceOverALineBreak", QStringLiteral("ab\n"),
-                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Backspace); }},
-        EventCase{"Enter", QStringLiteral("ab"),
-                  [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }}),
+        EventCase{"OutputGenerateIntoTheEmptyBox", true,
+                  [](QWidget* box) {
+                      setText(box, QString());
+                      setText(box, kComposed);
+                  }},
+        EventCase{"OutputGenerateAgain", true, [](QWidget* box) { setText(box, kComposed); }},
+        EventCase{"OutputClear", true, [](QWidget* box) { setText(box, QString()); }},
+        EventCase{"OutputTyping", true, kTyping}, EventCase{"OutputBackspace", true, kBackspace},
+        EventCase{"OutputBackspaceOverALineBreak", true,
+                  [](QWidget* box) {
+                      keys(box, {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_Backspace)});
+                  }},
+        EventCase{"OutputEnter", true,
+                  [](QWidget* box) { keys(box, {QKeySequence(Qt::Key_Return)}); }},
+        EventCase{"OutputDelete", true, kDelete}, EventCase{"OutputPaste", true, kPaste},
+        EventCase{"OutputTypingOverASelection", true, kTypingOverASelection},
+        EventCase{"OutputUndo", true, kUndoTyping}, EventCase{"OutputRedo", true, kRedoTyping},
+        EventCase{"OutputSelectToTheStartOfTheLine", true, kSelectToTheStart},
+        EventCase{"LineTyping", false, kTyping}, EventCase{"LineBackspace", false, kBackspace},
+        EventCase{"LineDelete", false, kDelete}, EventCase{"LinePaste", false, kPaste},
+        EventCase{"LineTypingOverASelection",
+                  false,
+                  kTypingOverASelection,
+                  {{QStringLiteral("caret"), kKeywordsEnd - 1, {}},
+                   {QStringLiteral("caret"), kKeywordsEnd - 2, {}}},
+                  kCaretTold},
+        EventCase{"LineUndo",
+                  false,
+                  kUndoTyping,
+                  {{QStringLiteral("removed"), kKeywordsEnd, QStringLiteral("x")}},
+                  kUndoTold},
+        EventCase{"LineRedo",
+                  false,
+                  kRedoTyping,
+                  {{QStringLiteral("removed"), kKeywordsEnd, QStringLiteral("x")},
+                   {QStringLiteral("inserted"), kKeywordsEnd, QStringLiteral("x")}},
+                  kUndoTold},
+        EventCase{"LineSelectToTheStart",
+                  false,
+                  kSelectToTheStart,
+                  {{QStringLiteral("caret"), 0, {}}},
+                  kCaretTold},
+        EventCase{"LineSetText", false, [](QWidget* box) { setText(box, QStringLiteral("seo")); }},
+        EventCase{"LineClear", false, [](QWidget* box) { setText(box, QString()); }}),
     CaseName());
 
 // ---- reading the boxes' text ------------------------------------------------------------------
@@ -237,10 +362,7 @@ class AttributeRuns : public testing::TestWithParam<std::string> {};
 
 QWidget* makeBox(const std::string& kind, QWidget* parent) {
     if (kind == "MultiLineEdit") return new MultiLineEdit(parent);
-    if (kind == "SingleLineEdit") return new SingleLineEdit(parent);
-    // As every window with a QLineEdit does, before the box is first asked for its interface.
-    installTextBoxAccessibility();
-    return new QLineEdit(parent);
+    return new SingleLineEdit(parent);
 }
 
 TEST_P(AttributeRuns, CoverEveryCharacterOfTheText) {
@@ -250,7 +372,6 @@ TEST_P(AttributeRuns, CoverEveryCharacterOfTheText) {
     const QString text = multiLine ? kComposed : QStringLiteral("T & \"Q\"");
     if (auto* ours = qobject_cast<MultiLineEdit*>(box)) ours->setPlainText(text);
     if (auto* line = qobject_cast<SingleLineEdit*>(box)) line->setText(text);
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
     QPlainTextEdit stock(text);
 
     QAccessibleTextInterface* reader = accessibleOf(box)->textInterface();
@@ -273,17 +394,16 @@ TEST_P(AttributeRuns, CoverEveryCharacterOfTheText) {
     EXPECT_EQ(reader->text(start, end), text.left(lineEnd));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, AttributeRuns,
-                         testing::Values("MultiLineEdit", "SingleLineEdit", "QLineEdit"));
+INSTANTIATE_TEST_SUITE_P(Boxes, AttributeRuns, testing::Values("MultiLineEdit", "SingleLineEdit"));
 
-// The title box is a QLineEdit with the interface of the other boxes: what a screen reader
-// selects, inserts and asks the place of goes through the box, its length limit included.
+// What a screen reader selects, inserts and asks the place of in the title box goes through the
+// box, its length limit included.
 TEST(TitleBox, SelectsEditsAndPlacesThroughItsInterface) {
     TemporarySettings settings;
     frmMain main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    auto* box = main.findChild<QLineEdit*>("Text3");
+    auto* box = main.findChild<SingleLineEdit*>("Text3");
     box->setText(QStringLiteral("Ostwick Pottery"));
     QAccessibleInterface* accessible = accessibleOf(box);
     QAccessibleTextInterface* reader = accessible->textInterface();

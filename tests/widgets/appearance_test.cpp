@@ -9,7 +9,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,6 +32,7 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "text_edit/widgets/single_line/single_line_edit.h"
 #include "widget_test_support.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/window_placement.h"
@@ -55,7 +55,7 @@ public:
         splash_ = std::make_unique<frmSplash>();
         splash_->findChild<QTimer*>("Timer1")->stop();
         main_ = std::make_unique<frmMain>();
-        main_->findChild<QLineEdit*>("Text3")->setText(QStringLiteral("Ostwick Pottery"));
+        main_->findChild<SingleLineEdit*>("Text3")->setText(QStringLiteral("Ostwick Pottery"));
         main_->findChild<QPushButton*>("Command1")->click();
         info_ = std::make_unique<Form1>();
         about_ = std::make_unique<frmAbout>(main_.get());

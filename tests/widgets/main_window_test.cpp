@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -46,7 +45,7 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    SingleLineEdit* box(const char* name) const { return control<SingleLineEdit>(name); }
     SingleLineEdit* keywords() const { return control<SingleLineEdit>("Text2"); }
     // Any of the three input boxes.
     QWidget* input(const char* name) const { return control<QWidget>(name); }
@@ -407,7 +406,7 @@ TEST_F(MainWindow, TheHintStaysWhileAMenuOrABoxsContextMenuIsOpen) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
 
-    QLineEdit* description = box("Text4");
+    SingleLineEdit* description = box("Text4");
     QTest::mouseClick(description, Qt::LeftButton);
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
                               description->mapToGlobal(QPoint(5, 5)));
@@ -482,7 +481,7 @@ struct LimitCase {
 class LengthLimits : public MainWindow, public testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LengthLimits, RefuseTypingPastTheLimitAndCutPastes) {
-    QLineEdit* limited = box(GetParam().box);
+    SingleLineEdit* limited = box(GetParam().box);
     const int limit = GetParam().limit;
     limited->setFocus();
     QGuiApplication::clipboard()->setText(QString(limit + 10, 'p'));
@@ -493,7 +492,7 @@ TEST_P(LengthLimits, RefuseTypingPastTheLimitAndCutPastes) {
 }
 
 TEST_P(LengthLimits, NeverKeepHalfACharacter) {
-    QLineEdit* limited = box(GetParam().box);
+    SingleLineEdit* limited = box(GetParam().box);
     const int limit = GetParam().limit;
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     limited->setFocus();
@@ -514,7 +513,7 @@ TEST_P(LengthLimits, NeverKeepHalfACharacter) {
 }
 
 TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
-    QLineEdit* limited = box(GetParam().box);
+    SingleLineEdit* limited = box(GetParam().box);
     const int limit = GetParam().limit;
     limited->setFocus();
     limited->setText(QString(limit - 9, 'x'));
@@ -584,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PastedLineBreaks,
 
 // The other ways text comes in from outside: the box's own menu, a drop, an input method.
 TEST_F(MainWindow, TheContextMenuADropAndAnInputMethodAlsoKeepTheFirstLine) {
-    QLineEdit* title = box("Text3");
+    SingleLineEdit* title = box("Text3");
     QTest::mouseClick(title, Qt::LeftButton);
     QGuiApplication::clipboard()->setText("menu\r\nrest");
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
@@ -606,7 +605,7 @@ TEST_F(MainWindow, TheContextMenuADropAndAnInputMethodAlsoKeepTheFirstLine) {
     QApplication::sendEvent(title, &drop);
     EXPECT_EQ(title->text().toStdString(), "menudropped");
 
-    title->end(false);
+    title->setCursorPosition(static_cast<int>(title->text().size()));
     QInputMethodEvent input;
     input.setCommitString("typed\rrest");
     QApplication::sendEvent(title, &input);

@@ -70,6 +70,7 @@ void TextModel::setText(std::u16string text) {
 
     TextChange change;
     change.reset = true;
+    change.before = before;
     change.removedLength = store_.length();
     const bool wantsText = listener_ && listener_->wantsChangedText();
     std::u16string removed;
@@ -121,6 +122,7 @@ void TextModel::apply(TextPos from, TextPos to, std::u16string_view text) {
     const TextSelection before = offsets();
     preedit_ = {};
     TextChange change;
+    change.before = before;
     change.at = store_.offsetOf(from);
     std::u16string removed;
     if (listener_ && listener_->wantsChangedText()) removed = store_.textBetween(from, to);

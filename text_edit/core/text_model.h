@@ -42,6 +42,7 @@ struct TextChange {
     LineChange lines;
     // The whole text was set: the history is forgotten and the change is not the user's.
     bool reset = false;
+    TextSelection before;  // the anchor and the caret before the change
 };
 
 // Told of every change, whatever caused it: a key, the mouse, an input method, a screen

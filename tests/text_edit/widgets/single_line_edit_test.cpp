@@ -201,22 +201,24 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     colours.setColor(QPalette::Inactive, QPalette::Base, Qt::yellow);
     colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGreen);
     WindowSwitch windows(&window);
-    // The selection stays when the window, not the box, loses the focus.
-    const auto looksAway = [&](auto* box) {
+    // Ours keeps its selection, hidden while the window is away, as a Windows edit box does;
+    // a QLineEdit shows it, so the stock box is shown without one.
+    const auto looksAway = [&](auto* box, bool selected) {
         box->setPalette(colours);
         box->setText(QStringLiteral("pottery, mugs, bowls"));
         box->setFocus();
-        box->setSelection(9, 5);
+        if (selected) box->setSelection(9, 5);
         EXPECT_TRUE(windows.away());
         const QImage away = box->grab().toImage();
         EXPECT_TRUE(windows.back());
         return away;
     };
-    const QImage expected = looksAway(&stock);
-    const QImage actual = looksAway(&ours);
+    const QImage expected = looksAway(&stock, false);
+    const QImage actual = looksAway(&ours, true);
     saveOnFailure(expected, actual, "inactive");
     EXPECT_TRUE(actual == expected);
-    EXPECT_FALSE(ours.grab().toImage() == actual);
+    EXPECT_TRUE(ours.hasSelectedText());
+    EXPECT_FALSE(ours.grab().toImage() == actual) << "back again, the selection shows";
 }
 
 // Typed right-to-left text is aligned to the right, the box itself staying as it was.
@@ -768,9 +770,15 @@ TEST_F(Boxes, ClickingTheButtonMovesTheFocusWithBothFocusEvents) {
     EXPECT_TRUE(button.hasFocus());
     EXPECT_EQ(log.events, (std::vector<QEvent::Type>{QEvent::FocusIn, QEvent::FocusOut}));
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_FALSE(ours.hasSelectedText())
-        << "the focus leaving takes the selection, as in a QLineEdit";
     ours.removeEventFilter(&log);
+    // The selection stays, hidden, as in a Windows edit box, and shows with the focus again.
+    EXPECT_TRUE(ours.hasSelectedText());
+    const QImage unfocused = ours.grab().toImage();
+    ours.deselect();
+    EXPECT_TRUE(ours.grab().toImage() == unfocused) << "a selection shows without the focus";
+    ours.setSelection(0, 10);
+    ours.setFocus();
+    EXPECT_FALSE(ours.grab().toImage() == unfocused);
 }
 
 TEST_F(Boxes, TabIntoTheBoxSelectsItsTextAndTabLeavesIt) {

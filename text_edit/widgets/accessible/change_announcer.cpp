@@ -12,7 +12,12 @@ bool ChangeAnnouncer::listening() {
 }
 
 void ChangeAnnouncer::textChanged(const TextChange& change) const {
+    toldWithReset_.reset();
     if (!listening()) return;
+    if (change.reset && order_ == Order::SelectionFirst) {
+        tellSelection(change.before);
+        toldWithReset_ = TextSelection{model_.anchorOffset(), model_.caretOffset()};
+    }
     const int at = static_cast<int>(change.at);
     const int caret = static_cast<int>(model_.caretOffset());
     const QString removed = toQString(change.removed);
@@ -35,8 +40,15 @@ void ChangeAnnouncer::textChanged(const TextChange& change) const {
 // The caret is told of whenever it moves, also while a selection is made: a magnifier or a
 // braille display that follows it keeps up.
 void ChangeAnnouncer::selectionChanged(TextSelection before) const {
-    if (!listening()) return;
     const TextSelection now{model_.anchorOffset(), model_.caretOffset()};
+    const bool told = toldWithReset_ == now;
+    toldWithReset_.reset();
+    if (listening() && !told) tellSelection(before);
+}
+
+void ChangeAnnouncer::tellSelection(TextSelection before) const {
+    const TextSelection now{model_.anchorOffset(), model_.caretOffset()};
+    if (now == before) return;
     const bool caretMoved = now.position != before.position;
     const bool selectionChanged = before.anchor != before.position || model_.hasSelection();
     const auto tellCaret = [&] {

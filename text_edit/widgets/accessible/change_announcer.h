@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 #include "text_edit/core/text_model.h"
 
@@ -22,9 +23,14 @@ public:
     void selectionChanged(TextSelection before) const;
 
 private:
+    void tellSelection(TextSelection before) const;
+
     QObject* box_;
     const TextModel& model_;
     Order order_;
+    // A QLineEdit tells of the caret before the text that was set; what was told then is not
+    // told again after it.
+    mutable std::optional<TextSelection> toldWithReset_;
 };
 
 }  // namespace lurrin

@@ -160,8 +160,8 @@ QMenu* createEditMenu(QWidget* parent, EditorBox& box) {
     on(addEntry(menu, QMenu::tr("Delete"), QKeySequence::UnknownKey, "edit-delete", selected),
        [&model] { model.insert(u"", EditKind::Separate); });
     menu->addSeparator();
-    const bool allSelected = model.selectionStart() == TextPos{} &&
-                             model.selectionEnd() == model.lines().end();
+    const bool allSelected =
+        model.selectionStart() == TextPos{} && model.selectionEnd() == model.lines().end();
     on(addEntry(menu, QMenu::tr("Select All"), QKeySequence::SelectAll, "edit-select-all",
                 model.length() > 0 && !allSelected),
        [&model] { model.selectAll(); });

@@ -125,7 +125,8 @@ void MultiLineEdit::moveVertically(QTextCursor::MoveOperation operation, bool ke
     movingVertically_ = false;
 }
 
-// ---- what the model tells ------------------------------------------------------------------------
+// ---- what the model tells
+// ------------------------------------------------------------------------
 
 void MultiLineEdit::onTextChange(const TextChange& change) {
     if (model_.preedit().empty()) shownPreedit_ = {};

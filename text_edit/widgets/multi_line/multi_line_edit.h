@@ -24,9 +24,9 @@
 namespace lurrin {
 
 // An editable plain-text box without wrapping over the editing model, quick with a line of
-// millions of characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit lays it
-// out, so it looks the same; a longer line is cut into chunks whose widths are summed, and only
-// the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
+// millions of characters. A line of ordinary length is laid out whole, exactly as a QPlainTextEdit
+// lays it out, so it looks the same; a longer line is cut into chunks whose widths are summed, and
+// only the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
 // Like a Windows edit box it hides its selection while another control has the focus.
 class MultiLineEdit : public QAbstractScrollArea, private TextModelListener, private EditorBox {
     Q_OBJECT

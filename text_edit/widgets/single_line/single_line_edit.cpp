@@ -60,8 +60,8 @@ void SingleLineEdit::clear() {
 }
 
 int SingleLineEdit::maxLength() const {
-    return static_cast<int>(std::min<std::size_t>(model_.maxLength(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::min<std::size_t>(model_.maxLength(), std::numeric_limits<int>::max()));
 }
 
 void SingleLineEdit::setMaxLength(int length) {
@@ -151,7 +151,8 @@ void SingleLineEdit::redo() {
     model_.redo();
 }
 
-// ---- what the model tells ------------------------------------------------------------------------
+// ---- what the model tells
+// ------------------------------------------------------------------------
 
 void SingleLineEdit::onTextChange(const TextChange& change) {
     if (model_.preedit().empty()) shownPreedit_ = {};

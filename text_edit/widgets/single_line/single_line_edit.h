@@ -141,7 +141,9 @@ private:
     const std::u16string& line() const { return model_.lines().line(0); }
     std::size_t caret() const { return model_.caret().column; }
     std::size_t anchorColumn() const { return model_.anchor().column; }
-    void setCaret(std::size_t position, bool keepAnchor) { model_.moveTo({0, position}, keepAnchor); }
+    void setCaret(std::size_t position, bool keepAnchor) {
+        model_.moveTo({0, position}, keepAnchor);
+    }
     LineShaping shaping() const;
     void resetLayout();
     void selectionToClipboard(QClipboard::Mode mode) const;
@@ -177,8 +179,8 @@ private:
     QMargins textMargins_;
     double longAscent_ = 0;
     double longHeight_ = 0;
-    bool edited_ = false;         // since the focus came or editing last finished
-    bool cursorVisible_ = false;  // focused, or a drag over the box
+    bool edited_ = false;          // since the focus came or editing last finished
+    bool cursorVisible_ = false;   // focused, or a drag over the box
     bool selectionShown_ = false;  // focused, or its context menu open
     bool blinkOn_ = true;
     QBasicTimer blinkTimer_;
