@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -636,6 +637,64 @@ TEST_F(MainWindow, InputTheUserCannotSeeIsKeptAndCopiedAsTyped) {
                   box("Text4")->text().replace(">", "&gt;") +
                   "\">\r\n<meta name=\"keywords\" content=\"" + escaped + "\">");
     EXPECT_EQ(output()->toPlainText().count('\n'), 2);
+}
+
+// Type, paste, undo twice and redo: the caret stays inside the text, so the next key lands at
+// its end and no blank comes in that nobody typed (a QLineEdit puts the caret past the end).
+TEST_F(MainWindow, UndoAndRedoAfterAPasteLeaveNoBlankInAnyBoxOrInTheTags) {
+    for (const char* name : {"Text3", "Text4", "Text2"}) {
+        type(name, QStringLiteral("xyab"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
+        QTest::keyClick(input(name), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(input(name), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(input(name), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(input(name), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClicks(input(name), QStringLiteral("Q"));
+        EXPECT_EQ(textOf(name), QStringLiteral("xyabQ")) << name;
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("<meta name=\"title\" content=\"xyabQ\">\r\n"
+                             "<meta name=\"description\" content=\"xyabQ\">\r\n"
+                             "<meta name=\"keywords\" content=\"xyabQ\">"));
+}
+
+// As a Windows edit box forgets its undo when its text is set.
+TEST_F(MainWindow, GenerateAndClearLeaveNothingToUndoInAnyBox) {
+    for (const char* name : {"Text3", "Text4", "Text2"}) type(name, QStringLiteral("typed"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(output()->isUndoAvailable()) << "after Generate";
+    QTest::mouseClick(output()->viewport(), Qt::LeftButton);
+    QTest::keyClick(output(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(output()->toPlainText().startsWith(QStringLiteral("<meta")));
+    QTest::keyClicks(output(), QStringLiteral("edit"));
+    EXPECT_TRUE(output()->isUndoAvailable());
+
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    for (const char* name : {"Text3", "Text4", "Text2"}) {
+        EXPECT_FALSE(box(name)->isUndoAvailable()) << name;
+        QTest::mouseClick(input(name), Qt::LeftButton);
+        QTest::keyClick(input(name), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(textOf(name), QString()) << name;
+    }
+    EXPECT_FALSE(output()->isUndoAvailable()) << "after Clear";
+}
+
+// Copy leaves the output selected; as in a Windows edit box, the selection shows only while
+// the box has the focus.
+TEST_F(MainWindow, TheOutputsSelectionAfterCopyIsHiddenUntilTheBoxHasTheFocus) {
+    type("Text3", QStringLiteral("Ostwick Pottery"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    const QImage unselected = output()->viewport()->grab().toImage();
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    ASSERT_TRUE(output()->hasSelection());
+    ASSERT_EQ(focused(), "Command4");
+    EXPECT_TRUE(output()->viewport()->grab().toImage() == unselected);
+    QTest::keyClick(button("Command4"), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), "Text1");
+    EXPECT_TRUE(output()->hasSelection());
+    EXPECT_FALSE(output()->viewport()->grab().toImage() == unselected);
 }
 
 TEST_F(MainWindow, KeywordsAndOutputBoxesTakeAnyLength) {

@@ -292,6 +292,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 type(m, u"X");
                             },
                             {u"ab", u""}},
+                    UndoRow{"ACaretMovedAwayAndBackEndsTheStep",
+                            [](TextModel& m) {
+                                type(m, u"ab");
+                                m.moveByCharacter(false, false);
+                                m.moveByCharacter(true, false);
+                                type(m, u"X");
+                            },
+                            {u"ab", u""}},
                     UndoRow{"EachPasteIsAStepOfItsOwn",
                             [](TextModel& m) {
                                 type(m, u"ab");
