@@ -14,10 +14,9 @@ bool ChangeAnnouncer::listening() {
 void ChangeAnnouncer::textChanged(const TextChange& change) const {
     toldWithReset_.reset();
     if (!listening()) return;
-    if (change.reset && order_ == Order::SelectionFirst) {
-        tellSelection(change.before);
-        toldWithReset_ = TextSelection{model_.anchorOffset(), model_.caretOffset()};
-    }
+    // With a text set, a QLineEdit tells of the caret first, a QPlainTextEdit after the text
+    // and always, moved or not.
+    if (change.reset && order_ == Order::SelectionFirst) tellSelection(change.before, false);
     const int at = static_cast<int>(change.at);
     const int caret = static_cast<int>(model_.caretOffset());
     const QString removed = toQString(change.removed);
@@ -35,6 +34,8 @@ void ChangeAnnouncer::textChanged(const TextChange& change) const {
         event.setCursorPosition(caret);
         QAccessible::updateAccessibility(&event);
     }
+    if (change.reset && order_ == Order::CaretFirst) tellSelection(change.before, true);
+    if (change.reset) toldWithReset_ = TextSelection{model_.anchorOffset(), model_.caretOffset()};
 }
 
 // The caret is told of whenever it moves, also while a selection is made: a magnifier or a
@@ -43,13 +44,13 @@ void ChangeAnnouncer::selectionChanged(TextSelection before) const {
     const TextSelection now{model_.anchorOffset(), model_.caretOffset()};
     const bool told = toldWithReset_ == now;
     toldWithReset_.reset();
-    if (listening() && !told) tellSelection(before);
+    if (listening() && !told) tellSelection(before, false);
 }
 
-void ChangeAnnouncer::tellSelection(TextSelection before) const {
+void ChangeAnnouncer::tellSelection(TextSelection before, bool caretAlways) const {
     const TextSelection now{model_.anchorOffset(), model_.caretOffset()};
-    if (now == before) return;
-    const bool caretMoved = now.position != before.position;
+    if (now == before && !caretAlways) return;
+    const bool caretMoved = now.position != before.position || caretAlways;
     const bool selectionChanged = before.anchor != before.position || model_.hasSelection();
     const auto tellCaret = [&] {
         if (!caretMoved) return;

@@ -23,13 +23,12 @@ public:
     void selectionChanged(TextSelection before) const;
 
 private:
-    void tellSelection(TextSelection before) const;
+    void tellSelection(TextSelection before, bool caretAlways) const;
 
     QObject* box_;
     const TextModel& model_;
     Order order_;
-    // A QLineEdit tells of the caret before the text that was set; what was told then is not
-    // told again after it.
+    // What was told with a text set is not told again after it.
     mutable std::optional<TextSelection> toldWithReset_;
 };
 

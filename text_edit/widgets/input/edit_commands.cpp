@@ -30,6 +30,8 @@ void runKeyCommand(EditorBox& box, const KeyCommand& command, const QString& key
             return cutSelection(model);
         case Kind::Paste:
             return pasteInto(model);
+        case Kind::PasteSelection:
+            return pasteInto(model, QClipboard::Selection);
         case Kind::DeleteBackward:
             model.deleteBackward();
             return;

@@ -1,5 +1,7 @@
 #include "text_edit/widgets/input/key_commands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <iterator>
@@ -90,6 +92,12 @@ bool withShiftAtMost(const QKeyEvent& event) {
 }  // namespace
 
 std::optional<KeyCommand> keyCommand(const QKeyEvent& event) {
+    // Of the paste keys, Ctrl+Shift+Insert pastes the selection, as in a QLineEdit.
+    if (event.key() == Qt::Key_Insert &&
+        event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        return KeyCommand{Kind::PasteSelection};
+    }
     if (auto command = matchEdit(event, kLeadingBindings)) return command;
     // Ctrl+Y redoes everywhere, as it does on Windows, not only where the platform binds it.
     if (event.key() == Qt::Key_Y && event.modifiers() == Qt::ControlModifier) {

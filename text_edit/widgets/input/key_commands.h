@@ -7,7 +7,7 @@ class QKeyEvent;
 
 namespace lurrin {
 
-// What a key does in a MultiLineEdit. One table decides it, for the key press and for the
+// What a key does in a box. One table decides it, for the key press and for the
 // shortcut override alike, so that a key the box handles is never taken by a shortcut.
 struct KeyCommand {
     enum class Kind {
@@ -17,8 +17,9 @@ struct KeyCommand {
         Copy,
         Cut,
         Paste,
-        Move,      // operation and mode
-        MovePage,  // operation (Up or Down) and mode
+        PasteSelection,  // the X selection, where the system has one
+        Move,            // operation and mode
+        MovePage,        // operation (Up or Down) and mode
         NewLine,
         DeleteBackward,
         DeleteForward,
