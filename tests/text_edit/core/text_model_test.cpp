@@ -161,9 +161,11 @@ TEST_P(AnArrow, CollapsesASelectionToTheEndItPointsToOrMovesOn) {
         EXPECT_EQ(model.anchorOffset(), row.newAnchor);
         EXPECT_EQ(model.caretOffset(), row.newCaret);
         type(model, u"X");
-        std::u16string expected = u"abcdef";
+        const std::u16string_view before = u"abcdef";
         const std::size_t low = std::min(row.newAnchor, row.newCaret);
-        expected.replace(low, std::max(row.newAnchor, row.newCaret) - low, u"X");
+        const std::size_t high = std::max(row.newAnchor, row.newCaret);
+        const std::u16string expected =
+            std::u16string(before.substr(0, low)) + u"X" + std::u16string(before.substr(high));
         EXPECT_EQ(model.text(), expected) << "typed after the arrow";
     }
 }

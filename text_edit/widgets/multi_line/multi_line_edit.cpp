@@ -53,10 +53,6 @@ void MultiLineEdit::clear() {
     model_.clear();
 }
 
-QString MultiLineEdit::selectedText() const {
-    return toQString(model_.selectedText());
-}
-
 int MultiLineEdit::position() const {
     return static_cast<int>(model_.caretOffset());
 }
@@ -69,10 +65,6 @@ void MultiLineEdit::setSelection(int anchorOffset, int positionOffset) {
     model_.selectOffsets(toUnits(anchorOffset), toUnits(positionOffset));
 }
 
-void MultiLineEdit::selectAll() {
-    model_.selectAll();
-}
-
 void MultiLineEdit::replaceText(int start, int end, const QString& text) {
     model_.replaceOffsets(toUnits(start), toUnits(end), toU16(text), EditKind::Separate);
 }
@@ -83,26 +75,6 @@ void MultiLineEdit::insertPlainText(const QString& text) {
 
 void MultiLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
     copySelection(model_, mode);
-}
-
-void MultiLineEdit::copy() const {
-    copySelection(model_);
-}
-
-void MultiLineEdit::cut() {
-    cutSelection(model_);
-}
-
-void MultiLineEdit::paste() {
-    pasteInto(model_);
-}
-
-void MultiLineEdit::undo() {
-    model_.undo();
-}
-
-void MultiLineEdit::redo() {
-    model_.redo();
 }
 
 void MultiLineEdit::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {

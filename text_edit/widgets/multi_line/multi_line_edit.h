@@ -18,6 +18,7 @@
 #include "text_edit/widgets/accessible/change_announcer.h"
 #include "text_edit/widgets/input/editor_box.h"
 #include "text_edit/widgets/input/key_commands.h"
+#include "text_edit/widgets/input/text_box_input.h"
 #include "text_edit/widgets/shaped_line.h"
 #include "text_edit/widgets/text_steps.h"
 
@@ -28,7 +29,7 @@ namespace lurrin {
 // lays it out, so it looks the same; a longer line is cut into chunks whose widths are summed, and
 // only the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
 // Like a Windows edit box it hides its selection while another control has the focus.
-class MultiLineEdit : public QAbstractScrollArea, private TextModelListener, private EditorBox {
+class MultiLineEdit : public QAbstractScrollArea, public EditorBox, private TextModelListener {
     Q_OBJECT
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
     Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
@@ -46,9 +47,7 @@ public:
     std::u16string text() const { return model_.text(); }
     void clear();
 
-    void selectAll();
     bool hasSelection() const { return model_.hasSelection(); }
-    QString selectedText() const;
     // Offsets into toPlainText().
     int position() const;
     int anchor() const;
@@ -58,16 +57,9 @@ public:
     void moveCursor(QTextCursor::MoveOperation operation,
                     QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
     void insertPlainText(const QString& text);
-    void copy() const;
-    void cut();
-    void paste();
 
     // Typing in a row, and Backspaces or Deletes in a row, are one step each, as in a
     // QPlainTextEdit; setPlainText and clear forget every step.
-    void undo();
-    void redo();
-    bool isUndoAvailable() const { return model_.canUndo(); }
-    bool isRedoAvailable() const { return model_.canRedo(); }
 
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool tabChangesFocus() const { return tabChangesFocus_; }
@@ -92,18 +84,14 @@ signals:
     void redoAvailable(bool available);
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -121,6 +109,9 @@ private:
     bool rightToLeftAtCaret() const override { return isRightToLeft(caret().line); }
     void moveVertically(QTextCursor::MoveOperation operation, bool keepAnchor,
                         bool byPage) override;
+    bool takesKey(const KeyCommand& command) const override;
+    void preeditGone() override;
+    void preeditShown(const Preedit& preedit, bool hidesCaret) override;
 
     TextPos caret() const { return model_.caret(); }
     TextPos anchorPlace() const { return model_.anchor(); }
@@ -148,11 +139,11 @@ private:
     void viewChanged();
     void restartBlinking();
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
-    std::optional<KeyCommand> handledKey(const QKeyEvent& event) const;
 
     PlainTextSteps steps_;
     TextModel model_{LineMode::Multi, &steps_};
     ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::CaretFirst};
+    TextBoxInput input_{this, *this, viewport()};
     std::vector<ShapedLine> views_;
     std::unique_ptr<AdvanceCache> advances_;
     mutable LineLayoutRules rules_;

@@ -20,34 +20,9 @@ namespace lurrin {
 
 using namespace multi_line_edit_detail;
 
-void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<KeyCommand> command = handledKey(*event);
-    if (!command) {
-        event->ignore();
-        return;
-    }
-    runKeyCommand(*this, *command, event->text());
-    event->accept();
-}
-
-std::optional<KeyCommand> MultiLineEdit::handledKey(const QKeyEvent& event) const {
-    std::optional<KeyCommand> command = keyCommand(event);
-    // Tab then moves the focus on, which is the window's to do.
-    if (command && command->kind == KeyCommand::Kind::Tab && tabChangesFocus_) return std::nullopt;
-    return command;
-}
-
-bool MultiLineEdit::event(QEvent* event) {
-    // The keys the box handles stay in the box, ahead of the window's shortcuts.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        const std::optional<KeyCommand> command = handledKey(key);
-        if (command && overridesShortcuts(*command, key)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
+// Tab moves the focus on where it is set to, which is the window's to do.
+bool MultiLineEdit::takesKey(const KeyCommand& command) const {
+    return command.kind != KeyCommand::Kind::Tab || !tabChangesFocus_;
 }
 
 bool MultiLineEdit::focusNextPrevChild(bool next) {
@@ -55,84 +30,36 @@ bool MultiLineEdit::focusNextPrevChild(bool next) {
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const bool hadPreedit = !model_.preedit().empty();
-    model_.setPreedit({}, 0);
-    shownPreedit_ = {};
-    if (hadPreedit) views_[caret().line].dropLayouts();
+void MultiLineEdit::preeditGone() {
+    views_[caret().line].dropLayouts();
+}
 
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        std::size_t from = model_.lines().offsetOf(model_.selectionStart());
-        std::size_t to = model_.lines().offsetOf(model_.selectionEnd());
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            const long long start =
-                static_cast<long long>(model_.caretOffset()) + event->replacementStart();
-            from = static_cast<std::size_t>(std::max(0LL, start));
-            to = static_cast<std::size_t>(std::max(0LL, start + event->replacementLength()));
-        }
-        model_.replaceOffsets(from, to, toU16(event->commitString()), EditKind::Separate);
-    }
-    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
-        if (a.type == QInputMethodEvent::Selection) {
-            const int base = static_cast<int>(lines().offsetOf({caret().line, 0}));
-            setSelection(base + a.start, base + a.start + a.length);
-        }
-    }
-    shownPreedit_.text = event->preeditString();
-    shownPreedit_.attributes = event->attributes();
-    // The caret stays after what is being composed.
-    shownPreedit_.caret = static_cast<int>(shownPreedit_.text.size());
-    model_.setPreedit(toU16(shownPreedit_.text), static_cast<std::size_t>(shownPreedit_.caret));
+void MultiLineEdit::preeditShown(const Preedit& preedit, bool /*hidesCaret*/) {
+    const bool hadPreedit = !shownPreedit_.isEmpty();
+    shownPreedit_ = preedit;
     if (!shownPreedit_.isEmpty() || hadPreedit) {
         views_[caret().line].dropLayouts();
         ensureCursorVisible();
         viewport()->update();
     }
     updateMicroFocus();
-    event->accept();
 }
 
 QVariant MultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const TextPos cursor = caret();
-    const TextPos anchor = anchorPlace();
-    const std::u16string& line = lines().line(cursor.line);
-    // A long line is handed over only around the caret.
-    const std::size_t from = cursor.column - std::min(cursor.column, std::size_t{1024});
-    const std::size_t to = std::min(line.size(), cursor.column + 1024);
     switch (query) {
-        case Qt::ImEnabled:
-            return isEnabled();
-        case Qt::ImReadOnly:
-            return false;
         case Qt::ImCursorRectangle:
             return QRect(viewport()->mapTo(this, cursorRect().topLeft()), cursorRect().size());
         case Qt::ImAnchorRectangle: {
+            const TextPos anchor = anchorPlace();
             const double x = xOfColumn(anchor) + kMargin - horizontalScrollBar()->value();
             const QRect r =
                 QRectF(x, lineTop(anchor.line), 1, lineHeight(anchor.line)).toAlignedRect();
             return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
         }
-        case Qt::ImFont:
-            return font();
-        case Qt::ImCursorPosition:
-            return static_cast<int>(cursor.column - from);
-        case Qt::ImAnchorPosition:
-            if (anchor.line != cursor.line) return static_cast<int>(cursor.column - from);
-            return static_cast<int>(std::clamp(anchor.column, from, to) - from);
-        case Qt::ImSurroundingText:
-            return sliceOf(line, from, to);
-        case Qt::ImCurrentSelection:
-            return selectedText();
-        case Qt::ImAbsolutePosition:
-            return position();
-        case Qt::ImTextBeforeCursor:
-            return sliceOf(line, from, cursor.column);
-        case Qt::ImTextAfterCursor:
-            return sliceOf(line, cursor.column, to);
-        case Qt::ImMaximumTextLength:
-            return QVariant();
-        default:
-            return QAbstractScrollArea::inputMethodQuery(query);
+        default: {
+            const QVariant answer = input_.query(query);
+            return answer.isValid() ? answer : QAbstractScrollArea::inputMethodQuery(query);
+        }
     }
 }
 
@@ -179,12 +106,6 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (QGuiApplication::clipboard()->supportsSelection()) {
         selectionToClipboard(QClipboard::Selection);
     }
-}
-
-void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createEditMenu(this, *this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 void MultiLineEdit::focusInEvent(QFocusEvent* event) {

@@ -79,10 +79,6 @@ void SingleLineEdit::setTextMargins(const QMargins& margins) {
     update();
 }
 
-QString SingleLineEdit::selectedText() const {
-    return toQString(model_.selectedText());
-}
-
 int SingleLineEdit::selectionStart() const {
     return hasSelectedText() ? static_cast<int>(model_.selectionStart().column) : -1;
 }
@@ -103,10 +99,6 @@ void SingleLineEdit::selectOffsets(int anchor, int position) {
     model_.selectOffsets(toUnits(anchor), toUnits(position));
 }
 
-void SingleLineEdit::selectAll() {
-    model_.selectAll();
-}
-
 void SingleLineEdit::deselect() {
     model_.deselect();
 }
@@ -123,32 +115,12 @@ void SingleLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
     copySelection(model_, mode);
 }
 
-void SingleLineEdit::copy() const {
-    copySelection(model_);
-}
-
-void SingleLineEdit::cut() {
-    cutSelection(model_);
-}
-
-void SingleLineEdit::paste() {
-    pasteInto(model_);
-}
-
 void SingleLineEdit::del() {
     model_.deleteForward();
 }
 
 void SingleLineEdit::backspace() {
     model_.deleteBackward();
-}
-
-void SingleLineEdit::undo() {
-    model_.undo();
-}
-
-void SingleLineEdit::redo() {
-    model_.redo();
 }
 
 // ---- what the model tells

@@ -13,6 +13,7 @@
 #include "text_edit/core/text_model.h"
 #include "text_edit/widgets/accessible/change_announcer.h"
 #include "text_edit/widgets/input/editor_box.h"
+#include "text_edit/widgets/input/text_box_input.h"
 #include "text_edit/widgets/shaped_line.h"
 #include "text_edit/widgets/text_steps.h"
 
@@ -30,7 +31,7 @@ struct KeyCommand;
 // key costs do not depend on the length. Its interface follows QLineEdit's where they overlap;
 // what it takes in, its undo and its caret are the model's rules. Like a Windows edit box it
 // hides its selection while another control has the focus.
-class SingleLineEdit : public QWidget, private TextModelListener, private EditorBox {
+class SingleLineEdit : public QWidget, public EditorBox, private TextModelListener {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
@@ -53,7 +54,7 @@ public:
     void setText(const QString& text);
     void clear();
 
-    int maxLength() const;
+    int maxLength() const override;
     void setMaxLength(int length);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
@@ -67,24 +68,15 @@ public:
     // Selects from `anchor` to `position`, the caret at `position`.
     void selectOffsets(int anchor, int position);
     int anchorPosition() const { return static_cast<int>(anchorColumn()); }
-    void selectAll();
     void deselect();
     bool hasSelectedText() const { return model_.hasSelection(); }
-    QString selectedText() const;
     int selectionStart() const;  // -1 without a selection
     int selectionLength() const;
 
     void insert(const QString& text);
-    void copy() const;
-    void cut();
-    void paste();
     // Deletes the selection, or the character after the caret.
     void del();
     void backspace();
-    void undo();
-    void redo();
-    bool isUndoAvailable() const { return model_.canUndo(); }
-    bool isRedoAvailable() const { return model_.canRedo(); }
 
     // Around the caret, as QLineEdit's: a few pixels either side of it.
     QRect cursorRect() const;
@@ -112,13 +104,10 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -137,6 +126,11 @@ private:
     TextModel& model() override { return model_; }
     const TextModel& model() const override { return model_; }
     bool rightToLeftAtCaret() const override { return textDirection() == Qt::RightToLeft; }
+    // Enter, Tab and the vertical moves are the window's.
+    bool takesKey(const KeyCommand& command) const override;
+    void keyTaken(const KeyCommand& command) override;
+    void keyLeft(const KeyCommand& command) override;
+    void preeditShown(const Preedit& preedit, bool hidesCaret) override;
 
     const std::u16string& line() const { return model_.lines().line(0); }
     std::size_t caret() const { return model_.caret().column; }
@@ -147,7 +141,6 @@ private:
     LineShaping shaping() const;
     void resetLayout();
     void selectionToClipboard(QClipboard::Mode mode) const;
-    bool handlesKey(const KeyCommand& command) const;
 
     // Geometry, as QLineEdit has it.
     QRect contentsArea() const;  // inside the frame and the text margins
@@ -168,6 +161,7 @@ private:
     LineEditSteps steps_;
     TextModel model_{LineMode::Single, &steps_};
     ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::SelectionFirst};
+    TextBoxInput input_{this, *this};
     ShapedLine view_;
     std::unique_ptr<AdvanceCache> advances_;
     LineLayoutRules rules_;

@@ -34,7 +34,7 @@ bool isVertical(QTextCursor::MoveOperation operation) {
 }  // namespace
 
 // What a single line does not take: the window's, or the parent's, to have.
-bool SingleLineEdit::handlesKey(const KeyCommand& command) const {
+bool SingleLineEdit::takesKey(const KeyCommand& command) const {
     using Kind = KeyCommand::Kind;
     switch (command.kind) {
         case Kind::MovePage:
@@ -48,24 +48,17 @@ bool SingleLineEdit::handlesKey(const KeyCommand& command) const {
     }
 }
 
-void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<KeyCommand> command = keyCommand(*event);
-    if (command && command->kind == KeyCommand::Kind::NewLine) {
-        // Enter finishes the editing and goes on to the window, as in a QLineEdit.
-        QGuiApplication::inputMethod()->commit();
-        emit returnPressed();
-        emit editingFinished();
-        edited_ = false;
-        event->ignore();
-        return;
-    }
-    if (!command || !handlesKey(*command)) {
-        event->ignore();
-        return;
-    }
-    runKeyCommand(*this, *command, event->text());
-    event->accept();
-    if (command->kind != KeyCommand::Kind::Type &&
+void SingleLineEdit::keyLeft(const KeyCommand& command) {
+    if (command.kind != KeyCommand::Kind::NewLine) return;
+    // Enter finishes the editing and goes on to the window, as in a QLineEdit.
+    QGuiApplication::inputMethod()->commit();
+    emit returnPressed();
+    emit editingFinished();
+    edited_ = false;
+}
+
+void SingleLineEdit::keyTaken(const KeyCommand& command) {
+    if (command.kind != KeyCommand::Kind::Type &&
         QGuiApplication::clipboard()->supportsSelection()) {
         selectionToClipboard(QClipboard::Selection);
     }
@@ -73,25 +66,11 @@ void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
 
 bool SingleLineEdit::event(QEvent* event) {
     switch (event->type()) {
-        case QEvent::ShortcutOverride: {
-            // The keys the box handles stay in the box, ahead of the window's shortcuts.
-            const auto& key = *static_cast<QKeyEvent*>(event);
-            const std::optional<KeyCommand> command = keyCommand(key);
-            if (command && handlesKey(*command) && overridesShortcuts(*command, key)) {
-                event->accept();
-                return true;
-            }
-            break;
-        }
         case QEvent::KeyRelease:
             restartBlinking();
             break;
         case QEvent::Show:
             if (hasFocus()) showCaretWithTheFocus();
-            break;
-        case QEvent::ContextMenu:
-            // No menu while an input method composes.
-            if (!model_.preedit().empty()) return true;
             break;
         default:
             break;
@@ -99,83 +78,27 @@ bool SingleLineEdit::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void SingleLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const bool hadPreedit = !model_.preedit().empty();
-    const bool gettingInput = !event->commitString().isEmpty() ||
-                              event->preeditString() != shownPreedit_.text ||
-                              event->replacementLength() > 0;
-    model_.setPreedit({}, 0);
-    shownPreedit_ = {};
-    preeditHidesCaret_ = false;
-    if (gettingInput && hasSelectedText()) {
-        const bool replacing = event->replacementLength() > 0 || event->replacementStart() != 0;
-        if (replacing || event->commitString().isEmpty()) model_.insert(u"", EditKind::Separate);
-    }
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        std::size_t from = model_.selectionStart().column;
-        std::size_t to = model_.selectionEnd().column;
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            const long long start = static_cast<long long>(caret()) + event->replacementStart();
-            from = static_cast<std::size_t>(std::max(0LL, start));
-            to = static_cast<std::size_t>(std::max(0LL, start + event->replacementLength()));
-        }
-        model_.replaceOffsets(from, to, toU16(event->commitString()), EditKind::Separate);
-    }
-    shownPreedit_.text = event->preeditString();
-    shownPreedit_.attributes = event->attributes();
-    shownPreedit_.caret = static_cast<int>(shownPreedit_.text.size());
-    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
-        if (a.type == QInputMethodEvent::Selection) {
-            selectOffsets(a.start, a.start + a.length);
-        } else if (a.type == QInputMethodEvent::Cursor) {
-            shownPreedit_.caret = a.start;
-            preeditHidesCaret_ = a.length == 0;
-        }
-    }
-    model_.setPreedit(toU16(shownPreedit_.text), static_cast<std::size_t>(shownPreedit_.caret));
+void SingleLineEdit::preeditShown(const Preedit& preedit, bool hidesCaret) {
+    const bool hadPreedit = !shownPreedit_.isEmpty();
+    shownPreedit_ = preedit;
+    preeditHidesCaret_ = hidesCaret;
     if (!shownPreedit_.isEmpty() || hadPreedit) {
         view_.dropLayouts();
         update();
     }
     updateMicroFocus();
-    event->accept();
 }
 
 QVariant SingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // A long text is handed over only around the caret.
-    const std::size_t caret = this->caret();
-    const std::u16string& text = line();
-    const std::size_t from = caret - std::min(caret, std::size_t{1024});
-    const std::size_t to = std::min(text.size(), caret + 1024);
     switch (query) {
-        case Qt::ImEnabled:
-            return isEnabled();
-        case Qt::ImReadOnly:
-            return false;
         case Qt::ImCursorRectangle:
             return cursorRect();
         case Qt::ImAnchorRectangle:
             return characterRect(anchorPosition()).adjusted(0, 0, 0, 1);
-        case Qt::ImFont:
-            return font();
-        case Qt::ImCursorPosition:
-            return static_cast<int>(caret - from);
-        case Qt::ImAnchorPosition:
-            return static_cast<int>(std::clamp(anchorColumn(), from, to) - from);
-        case Qt::ImSurroundingText:
-            return sliceOf(text, from, to);
-        case Qt::ImCurrentSelection:
-            return selectedText();
-        case Qt::ImAbsolutePosition:
-            return cursorPosition();
-        case Qt::ImTextBeforeCursor:
-            return sliceOf(text, from, caret);
-        case Qt::ImTextAfterCursor:
-            return sliceOf(text, caret, to);
-        case Qt::ImMaximumTextLength:
-            return maxLength();
-        default:
-            return QWidget::inputMethodQuery(query);
+        default: {
+            const QVariant answer = input_.query(query);
+            return answer.isValid() ? answer : QWidget::inputMethodQuery(query);
+        }
     }
 }
 
@@ -222,12 +145,6 @@ void SingleLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QMenu* SingleLineEdit::createStandardContextMenu() {
     return createEditMenu(this, *this);
-}
-
-void SingleLineEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 // ---- the focus, the caret's blinking and drops

@@ -1,0 +1,175 @@
+#include "text_edit/widgets/input/text_box_input.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+#include "text_edit/widgets/input/edit_commands.h"
+#include "text_edit/widgets/input/editor_box.h"
+#include "text_edit/widgets/input/key_commands.h"
+#include "text_edit/widgets/shaped_line.h"
+#include "text_edit/widgets/text_steps.h"
+#include "window_kit/qt_text.h"
+
+namespace lurrin {
+
+void EditorBox::copy() const {
+    copySelection(model());
+}
+
+void EditorBox::cut() {
+    cutSelection(model());
+}
+
+void EditorBox::paste() {
+    pasteInto(model());
+}
+
+QString EditorBox::selectedText() const {
+    return toQString(model().selectedText());
+}
+
+TextBoxInput::TextBoxInput(QWidget* box, EditorBox& editor, QWidget* viewport)
+    : QObject(box), box_(box), editor_(editor) {
+    box->installEventFilter(this);
+    // A scroll area's viewport gets the right click.
+    if (viewport) viewport->installEventFilter(this);
+}
+
+bool TextBoxInput::eventFilter(QObject* /*watched*/, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(*static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride:
+            return shortcutOverride(*static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            inputMethod(*static_cast<QInputMethodEvent*>(event));
+            return true;
+        case QEvent::ContextMenu: {
+            // No menu while an input method composes.
+            if (!editor_.model().preedit().empty()) return true;
+            QMenu* menu = createEditMenu(box_, editor_);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TextBoxInput::keyPress(QKeyEvent& event) {
+    const std::optional<KeyCommand> command = keyCommand(event);
+    if (!command || !editor_.takesKey(*command)) {
+        if (command) editor_.keyLeft(*command);
+        // The box lets it go on to the window.
+        event.ignore();
+        return true;
+    }
+    runKeyCommand(editor_, *command, event.text());
+    event.accept();
+    editor_.keyTaken(*command);
+    return true;
+}
+
+// The keys the box handles stay in the box, ahead of the window's shortcuts.
+bool TextBoxInput::shortcutOverride(QKeyEvent& event) const {
+    const std::optional<KeyCommand> command = keyCommand(event);
+    if (!command || !editor_.takesKey(*command) || !overridesShortcuts(*command, event)) {
+        return false;
+    }
+    event.accept();
+    return true;
+}
+
+void TextBoxInput::inputMethod(QInputMethodEvent& event) {
+    TextModel& model = editor_.model();
+    const bool gettingInput = !event.commitString().isEmpty() ||
+                              toU16(event.preeditString()) != model.preedit().text ||
+                              event.replacementLength() > 0;
+    if (!model.preedit().empty()) {
+        model.setPreedit({}, 0);
+        editor_.preeditGone();
+    }
+    const bool replacing = event.replacementLength() > 0 || event.replacementStart() != 0;
+    // What is selected goes when composing starts, as in the stock boxes.
+    if (gettingInput && model.hasSelection() && (replacing || event.commitString().isEmpty())) {
+        model.insert(u"", EditKind::Separate);
+    }
+    if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
+        const LineStore& lines = model.lines();
+        std::size_t from = lines.offsetOf(model.selectionStart());
+        std::size_t to = lines.offsetOf(model.selectionEnd());
+        if (replacing) {
+            const long long start =
+                static_cast<long long>(model.caretOffset()) + event.replacementStart();
+            from = static_cast<std::size_t>(std::max(0LL, start));
+            to = static_cast<std::size_t>(std::max(0LL, start + event.replacementLength()));
+        }
+        model.replaceOffsets(from, to, toU16(event.commitString()), EditKind::Separate);
+    }
+    Preedit shown;
+    shown.text = event.preeditString();
+    shown.attributes = event.attributes();
+    shown.caret = static_cast<int>(shown.text.size());
+    bool hidesCaret = false;
+    const std::size_t lineStart = model.lines().offsetOf({model.caret().line, 0});
+    for (const QInputMethodEvent::Attribute& a : event.attributes()) {
+        if (a.type == QInputMethodEvent::Selection) {
+            const auto start = static_cast<std::size_t>(std::max(0, a.start));
+            model.selectOffsets(lineStart + start, lineStart + static_cast<std::size_t>(std::max(
+                                                                   0, a.start + a.length)));
+        } else if (a.type == QInputMethodEvent::Cursor) {
+            shown.caret = a.start;
+            hidesCaret = a.length == 0;
+        }
+    }
+    model.setPreedit(toU16(shown.text), static_cast<std::size_t>(std::max(0, shown.caret)));
+    editor_.preeditShown(shown, hidesCaret);
+    event.accept();
+}
+
+QVariant TextBoxInput::query(Qt::InputMethodQuery query) const {
+    const TextModel& model = editor_.model();
+    const TextPos caret = model.caret();
+    const TextPos anchor = model.anchor();
+    const std::u16string& line = model.lines().line(caret.line);
+    // A long line is handed over only around the caret.
+    const std::size_t from = caret.column - std::min(caret.column, std::size_t{1024});
+    const std::size_t to = std::min(line.size(), caret.column + 1024);
+    switch (query) {
+        case Qt::ImEnabled:
+            return box_->isEnabled();
+        case Qt::ImReadOnly:
+            return false;
+        case Qt::ImFont:
+            return box_->font();
+        case Qt::ImCursorPosition:
+            return static_cast<int>(caret.column - from);
+        case Qt::ImAnchorPosition:
+            if (anchor.line != caret.line) return static_cast<int>(caret.column - from);
+            return static_cast<int>(std::clamp(anchor.column, from, to) - from);
+        case Qt::ImSurroundingText:
+            return sliceOf(line, from, to);
+        case Qt::ImCurrentSelection:
+            return editor_.selectedText();
+        case Qt::ImAbsolutePosition:
+            return static_cast<int>(model.caretOffset());
+        case Qt::ImTextBeforeCursor:
+            return sliceOf(line, from, caret.column);
+        case Qt::ImTextAfterCursor:
+            return sliceOf(line, caret.column, to);
+        case Qt::ImMaximumTextLength:
+            return editor_.maxLength() < 0 ? QVariant() : QVariant(editor_.maxLength());
+        default:
+            return {};
+    }
+}
+
+}  // namespace lurrin

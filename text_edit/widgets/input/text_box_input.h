@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace lurrin {
+
+class EditorBox;
+
+// The input that every box takes alike, from keys, shortcuts, its context menu and an input
+// method, run on its model. It watches the box, and the box's viewport where it has one.
+class TextBoxInput : public QObject {
+public:
+    TextBoxInput(QWidget* box, EditorBox& editor, QWidget* viewport = nullptr);
+
+    // The input method's questions about the text; a null answer for those of the layout.
+    QVariant query(Qt::InputMethodQuery query) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool keyPress(QKeyEvent& event);
+    bool shortcutOverride(QKeyEvent& event) const;
+    void inputMethod(QInputMethodEvent& event);
+
+    QWidget* box_;
+    EditorBox& editor_;
+};
+
+}  // namespace lurrin
