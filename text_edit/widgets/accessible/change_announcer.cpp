@@ -3,9 +3,15 @@
 #include <QAccessible>
 #include <algorithm>
 
+#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
+
+ChangeAnnouncer::ChangeAnnouncer(QObject* box, const TextModel& model, Order order)
+    : box_(box), model_(model), order_(order) {
+    installTextBoxAccessibility();
+}
 
 bool ChangeAnnouncer::listening() {
     return QAccessible::isActive();

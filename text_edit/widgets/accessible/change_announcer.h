@@ -14,8 +14,8 @@ public:
     // A QLineEdit tells of a selection before the caret, a QPlainTextEdit after it.
     enum class Order { SelectionFirst, CaretFirst };
 
-    ChangeAnnouncer(QObject* box, const TextModel& model, Order order)
-        : box_(box), model_(model), order_(order) {}
+    // Puts the boxes' accessible interfaces in place, before the box is first asked for one.
+    ChangeAnnouncer(QObject* box, const TextModel& model, Order order);
 
     // Whether anyone listens, so that the model hands over the changed text.
     static bool listening();

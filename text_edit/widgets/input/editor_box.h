@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QTextCursor>
+#include <algorithm>
+#include <cstddef>
 
 #include "text_edit/core/text_model.h"
 
@@ -10,11 +12,23 @@ namespace lurrin {
 struct KeyCommand;
 struct Preedit;
 
-// A box over the editing model: the edits every box offers its window and its menu, and what
-// the shared input needs of the box beyond its model, which only the box's layout knows.
-class EditorBox {
+// An offset or a length from a Qt interface, where below zero means none.
+inline std::size_t unitsFrom(int value) {
+    return static_cast<std::size_t>(std::max(0, value));
+}
+
+// A box over the editing model, which it holds and listens to: the edits every box offers its
+// window and its menu, and what the shared input needs of the box beyond its model, which only
+// the box's layout knows.
+class EditorBox : private TextModelListener {
 public:
-    virtual ~EditorBox() = default;
+    explicit EditorBox(LineMode mode) : model_(mode) { model_.setListener(this); }
+    ~EditorBox() override { model_.setListener(nullptr); }
+    EditorBox(const EditorBox&) = delete;
+    EditorBox& operator=(const EditorBox&) = delete;
+
+    TextModel& model() { return model_; }
+    const TextModel& model() const { return model_; }
 
     void copy() const;
     void cut();
@@ -23,11 +37,11 @@ public:
     void redo() { model().redo(); }
     void selectAll() { model().selectAll(); }
     QString selectedText() const;
+    // As a screen reader or the program edits: one step of the history.
+    void replaceText(int start, int end, const QString& text);
     bool isUndoAvailable() const { return model().canUndo(); }
     bool isRedoAvailable() const { return model().canRedo(); }
 
-    virtual TextModel& model() = 0;
-    virtual const TextModel& model() const = 0;
     // Whether the text at the caret runs right to left, which turns Left and Right round.
     virtual bool rightToLeftAtCaret() const = 0;
     // Up and Down, a line or a page: where they land is a matter of the layout. A single line
@@ -41,8 +55,18 @@ public:
     // What an input method composes: gone before an edit, and shown after it.
     virtual void preeditGone() {}
     virtual void preeditShown(const Preedit& preedit, bool hidesCaret) = 0;
-    // The lines that an input method is handed, around the caret.
+    // The focus came or went; the selection shows only with it.
+    virtual void focusGained(Qt::FocusReason /*reason*/) {}
+    virtual void focusLost(Qt::FocusReason /*reason*/) {}
+    // What the box takes at most, for the input method; below zero, any length.
     virtual int maxLength() const { return -1; }
+
+protected:
+    TextModel model_;
+
+private:
+    // Only while a screen reader listens is the text of a change handed over.
+    bool wantsChangedText() const override;
 };
 
 }  // namespace lurrin

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "text_edit/widgets/accessible/change_announcer.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "text_edit/widgets/input/editor_box.h"
 #include "text_edit/widgets/input/key_commands.h"
@@ -18,6 +20,10 @@
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
+
+bool EditorBox::wantsChangedText() const {
+    return ChangeAnnouncer::listening();
+}
 
 void EditorBox::copy() const {
     copySelection(model());
@@ -29,6 +35,10 @@ void EditorBox::cut() {
 
 void EditorBox::paste() {
     pasteInto(model());
+}
+
+void EditorBox::replaceText(int start, int end, const QString& text) {
+    model_.replaceOffsets(unitsFrom(start), unitsFrom(end), toU16(text), EditKind::Separate);
 }
 
 QString EditorBox::selectedText() const {
@@ -48,6 +58,16 @@ bool TextBoxInput::eventFilter(QObject* /*watched*/, QEvent* event) {
             return keyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride:
             return shortcutOverride(*static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            selectionShown_ = true;
+            editor_.focusGained(static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            selectionShown_ = reason == Qt::PopupFocusReason;
+            editor_.focusLost(reason);
+            return false;
+        }
         case QEvent::InputMethod:
             inputMethod(*static_cast<QInputMethodEvent*>(event));
             return true;

@@ -19,6 +19,9 @@ public:
 
     // The input method's questions about the text; a null answer for those of the layout.
     QVariant query(Qt::InputMethodQuery query) const;
+    // A Windows edit box hides its selection while another control has the focus; its own
+    // context menu keeps it in sight.
+    bool selectionShown() const { return selectionShown_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +33,7 @@ private:
 
     QWidget* box_;
     EditorBox& editor_;
+    bool selectionShown_ = false;
 };
 
 }  // namespace lurrin

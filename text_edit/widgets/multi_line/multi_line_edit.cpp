@@ -3,7 +3,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -13,17 +12,9 @@
 
 namespace lurrin {
 
-namespace {
-
-std::size_t toUnits(int value) {
-    return static_cast<std::size_t>(std::max(0, value));
-}
-
-}  // namespace
-
-MultiLineEdit::MultiLineEdit(QWidget* parent) : QAbstractScrollArea(parent) {
-    installTextBoxAccessibility();
-    model_.setListener(this);
+MultiLineEdit::MultiLineEdit(QWidget* parent)
+    : QAbstractScrollArea(parent), EditorBox(LineMode::Multi) {
+    model_.setSteps(&steps_);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -35,9 +26,7 @@ MultiLineEdit::MultiLineEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     resetViews();
 }
 
-MultiLineEdit::~MultiLineEdit() {
-    model_.setListener(nullptr);
-}
+MultiLineEdit::~MultiLineEdit() = default;
 
 // ---- the interface ------------------------------------------------------------------------------
 
@@ -62,11 +51,7 @@ int MultiLineEdit::anchor() const {
 }
 
 void MultiLineEdit::setSelection(int anchorOffset, int positionOffset) {
-    model_.selectOffsets(toUnits(anchorOffset), toUnits(positionOffset));
-}
-
-void MultiLineEdit::replaceText(int start, int end, const QString& text) {
-    model_.replaceOffsets(toUnits(start), toUnits(end), toU16(text), EditKind::Separate);
+    model_.selectOffsets(unitsFrom(anchorOffset), unitsFrom(positionOffset));
 }
 
 void MultiLineEdit::insertPlainText(const QString& text) {

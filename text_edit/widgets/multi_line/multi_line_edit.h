@@ -29,7 +29,7 @@ namespace lurrin {
 // lays it out, so it looks the same; a longer line is cut into chunks whose widths are summed, and
 // only the chunks on screen are shaped. Its interface follows QPlainTextEdit's where they overlap.
 // Like a Windows edit box it hides its selection while another control has the focus.
-class MultiLineEdit : public QAbstractScrollArea, public EditorBox, private TextModelListener {
+class MultiLineEdit : public QAbstractScrollArea, public EditorBox {
     Q_OBJECT
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
     Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
@@ -72,7 +72,6 @@ public:
 
     // For the accessible interface.
     const LineStore& lines() const { return model_.lines(); }
-    void replaceText(int start, int end, const QString& text);
     int offsetAt(const QPoint& viewportPoint) const;
     QRect characterRect(int offset) const;
 
@@ -92,26 +91,23 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // TextModelListener
-    bool wantsChangedText() const override { return ChangeAnnouncer::listening(); }
+    // What the model tells.
     void onTextChange(const TextChange& change) override;
     void onSelectionChange(TextSelection before) override;
     // EditorBox
-    TextModel& model() override { return model_; }
-    const TextModel& model() const override { return model_; }
     bool rightToLeftAtCaret() const override { return isRightToLeft(caret().line); }
     void moveVertically(QTextCursor::MoveOperation operation, bool keepAnchor,
                         bool byPage) override;
     bool takesKey(const KeyCommand& command) const override;
     void preeditGone() override;
     void preeditShown(const Preedit& preedit, bool hidesCaret) override;
+    void focusGained(Qt::FocusReason reason) override;
+    void focusLost(Qt::FocusReason reason) override;
 
     TextPos caret() const { return model_.caret(); }
     TextPos anchorPlace() const { return model_.anchor(); }
@@ -141,7 +137,6 @@ private:
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
 
     PlainTextSteps steps_;
-    TextModel model_{LineMode::Multi, &steps_};
     ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::CaretFirst};
     TextBoxInput input_{this, *this, viewport()};
     std::vector<ShapedLine> views_;
@@ -155,7 +150,6 @@ private:
     Preedit shownPreedit_;
     bool tabChangesFocus_ = false;
     bool cursorOn_ = false;
-    bool selectionShown_ = false;  // focused, or its context menu open
     bool adjusting_ = false;
     double baseLineHeight_ = 0;
     QBasicTimer blinkTimer_;

@@ -108,18 +108,12 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void MultiLineEdit::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    selectionShown_ = true;
+void MultiLineEdit::focusGained(Qt::FocusReason /*reason*/) {
     restartBlinking();
     viewport()->update();
 }
 
-void MultiLineEdit::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    // The selection stays, hidden, as in a Windows edit box; its own context menu keeps it in
-    // sight.
-    selectionShown_ = event->reason() == Qt::PopupFocusReason;
+void MultiLineEdit::focusLost(Qt::FocusReason /*reason*/) {
     blinkTimer_.stop();
     cursorOn_ = false;
     viewport()->update();

@@ -279,7 +279,7 @@ void MultiLineEdit::paintLine(QPainter& painter, std::size_t line, double y, con
     how.right = visibleRight();
     how.height = baseLineHeight_;
     // Hidden while another control has the focus, as a Windows edit box hides it.
-    if (hasSelection() && selectionShown_) {
+    if (hasSelection() && input_.selectionShown()) {
         const TextPos low = std::min(caret(), anchorPlace());
         const TextPos high = std::max(caret(), anchorPlace());
         if (line >= low.line && line <= high.line) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -16,17 +15,8 @@
 
 namespace lurrin {
 
-namespace {
-
-std::size_t toUnits(int value) {
-    return static_cast<std::size_t>(std::max(0, value));
-}
-
-}  // namespace
-
-SingleLineEdit::SingleLineEdit(QWidget* parent) : QWidget(parent) {
-    installTextBoxAccessibility();
-    model_.setListener(this);
+SingleLineEdit::SingleLineEdit(QWidget* parent) : QWidget(parent), EditorBox(LineMode::Single) {
+    model_.setSteps(&steps_);
     model_.setMaxLength(32767);
     // As a QLineEdit sets itself up.
     setCursor(Qt::IBeamCursor);
@@ -41,9 +31,7 @@ SingleLineEdit::SingleLineEdit(QWidget* parent) : QWidget(parent) {
     resetLayout();
 }
 
-SingleLineEdit::~SingleLineEdit() {
-    model_.setListener(nullptr);
-}
+SingleLineEdit::~SingleLineEdit() = default;
 
 // ---- the interface ------------------------------------------------------------------------------
 
@@ -65,7 +53,7 @@ int SingleLineEdit::maxLength() const {
 }
 
 void SingleLineEdit::setMaxLength(int length) {
-    model_.setMaxLength(toUnits(length));
+    model_.setMaxLength(unitsFrom(length));
 }
 
 void SingleLineEdit::setAlignment(Qt::Alignment alignment) {
@@ -88,7 +76,7 @@ int SingleLineEdit::selectionLength() const {
 }
 
 void SingleLineEdit::setCursorPosition(int position) {
-    setCaret(toUnits(position), false);
+    setCaret(unitsFrom(position), false);
 }
 
 void SingleLineEdit::setSelection(int start, int length) {
@@ -96,7 +84,7 @@ void SingleLineEdit::setSelection(int start, int length) {
 }
 
 void SingleLineEdit::selectOffsets(int anchor, int position) {
-    model_.selectOffsets(toUnits(anchor), toUnits(position));
+    model_.selectOffsets(unitsFrom(anchor), unitsFrom(position));
 }
 
 void SingleLineEdit::deselect() {
@@ -105,10 +93,6 @@ void SingleLineEdit::deselect() {
 
 void SingleLineEdit::insert(const QString& text) {
     model_.insert(toU16(text), EditKind::Separate);
-}
-
-void SingleLineEdit::replaceText(int start, int end, const QString& text) {
-    model_.replaceOffsets(toUnits(start), toUnits(end), toU16(text), EditKind::Separate);
 }
 
 void SingleLineEdit::selectionToClipboard(QClipboard::Mode mode) const {

@@ -31,7 +31,7 @@ struct KeyCommand;
 // key costs do not depend on the length. Its interface follows QLineEdit's where they overlap;
 // what it takes in, its undo and its caret are the model's rules. Like a Windows edit box it
 // hides its selection while another control has the focus.
-class SingleLineEdit : public QWidget, public EditorBox, private TextModelListener {
+class SingleLineEdit : public QWidget, public EditorBox {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
@@ -88,7 +88,6 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // For the accessible interface.
-    void replaceText(int start, int end, const QString& text);
     int offsetAt(const QPoint& point) const;
     QRect characterRect(int offset) const;
 
@@ -108,8 +107,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -118,19 +115,18 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // TextModelListener
-    bool wantsChangedText() const override { return ChangeAnnouncer::listening(); }
+    // What the model tells.
     void onTextChange(const TextChange& change) override;
     void onSelectionChange(TextSelection before) override;
     // EditorBox
-    TextModel& model() override { return model_; }
-    const TextModel& model() const override { return model_; }
     bool rightToLeftAtCaret() const override { return textDirection() == Qt::RightToLeft; }
     // Enter, Tab and the vertical moves are the window's.
     bool takesKey(const KeyCommand& command) const override;
     void keyTaken(const KeyCommand& command) override;
     void keyLeft(const KeyCommand& command) override;
     void preeditShown(const Preedit& preedit, bool hidesCaret) override;
+    void focusGained(Qt::FocusReason reason) override;
+    void focusLost(Qt::FocusReason reason) override;
 
     const std::u16string& line() const { return model_.lines().line(0); }
     std::size_t caret() const { return model_.caret().column; }
@@ -159,7 +155,6 @@ private:
     void restartBlinking();
 
     LineEditSteps steps_;
-    TextModel model_{LineMode::Single, &steps_};
     ChangeAnnouncer announcer_{this, model_, ChangeAnnouncer::Order::SelectionFirst};
     TextBoxInput input_{this, *this};
     ShapedLine view_;
@@ -173,9 +168,8 @@ private:
     QMargins textMargins_;
     double longAscent_ = 0;
     double longHeight_ = 0;
-    bool edited_ = false;          // since the focus came or editing last finished
-    bool cursorVisible_ = false;   // focused, or a drag over the box
-    bool selectionShown_ = false;  // focused, or its context menu open
+    bool edited_ = false;         // since the focus came or editing last finished
+    bool cursorVisible_ = false;  // focused, or a drag over the box
     bool blinkOn_ = true;
     QBasicTimer blinkTimer_;
     QBasicTimer tripleClickTimer_;

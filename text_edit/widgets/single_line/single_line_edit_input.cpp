@@ -150,14 +150,12 @@ QMenu* SingleLineEdit::createStandardContextMenu() {
 // ---- the focus, the caret's blinking and drops
 // ----------------------------------------------------
 
-void SingleLineEdit::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
+void SingleLineEdit::focusGained(Qt::FocusReason reason) {
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason) &&
         !hasSelectedText()) {
         selectAll();
     }
-    selectionShown_ = true;
     showCaretWithTheFocus();
     update();
 }
@@ -173,11 +171,7 @@ void SingleLineEdit::showCaretWithTheFocus() {
     restartBlinking();
 }
 
-void SingleLineEdit::focusOutEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    // The selection stays, hidden, as in a Windows edit box; its own context menu keeps it in
-    // sight.
-    selectionShown_ = reason == Qt::PopupFocusReason;
+void SingleLineEdit::focusLost(Qt::FocusReason reason) {
     cursorVisible_ = false;
     blinkTimer_.stop();
     update();
@@ -186,7 +180,6 @@ void SingleLineEdit::focusOutEvent(QFocusEvent* event) {
         edited_ = false;
         emit editingFinished();
     }
-    QWidget::focusOutEvent(event);
 }
 
 void SingleLineEdit::timerEvent(QTimerEvent* event) {

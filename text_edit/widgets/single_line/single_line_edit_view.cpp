@@ -208,7 +208,7 @@ void SingleLineEdit::paintEvent(QPaintEvent* /*event*/) {
     how.height = longHeight_;
     const QPalette& colours = palette();
     // Hidden while another control has the focus, as a Windows edit box hides it.
-    if (hasSelectedText() && selectionShown_) {
+    if (hasSelectedText() && input_.selectionShown()) {
         how.selectionFrom = std::min(anchorColumn(), caret());
         how.selectionTo = std::max(anchorColumn(), caret());
         how.highlight = colours.brush(QPalette::Highlight);
