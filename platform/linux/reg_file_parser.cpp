@@ -134,8 +134,8 @@ public:
 
 private:
     std::string_view nextAnsi() {
-        std::size_t end = bytes_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) end = bytes_.size();
+        std::size_t end = pos_;
+        while (end < bytes_.size() && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
         const std::string_view raw = bytes_.substr(pos_, end - pos_);
         pos_ = end + 1;
         if (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n') ++pos_;
@@ -147,6 +147,10 @@ private:
     std::string_view wellFormed(std::string_view raw) {
         std::size_t at = 0;
         while (at < raw.size()) {
+            if (static_cast<unsigned char>(raw[at]) < 0x80) {
+                ++at;
+                continue;
+            }
             const std::size_t length = utf::decodeUtf8(raw, at).length;
             if (length == 0) break;
             at += length;
@@ -179,6 +183,10 @@ private:
         bool unpaired = false;
         for (std::size_t i = pos_; i < end; i += 2) {
             char32_t code = unitAt(i);
+            if (code < 0x80) {
+                buffer_ += static_cast<char>(code);
+                continue;
+            }
             if (utf::isHighSurrogate(code) && i + 2 < end && utf::isLowSurrogate(unitAt(i + 2))) {
                 code = utf::fromSurrogates(code, unitAt(i + 2));
                 i += 2;
@@ -267,8 +275,9 @@ Unquoted unquote(std::string_view text, std::string_view what) {
 enum class HexChunk { kDone, kContinues, kBad };
 
 // One line's part of a hex list: bytes between commas; a backslash after the last comma
-// continues the list on the next line; a comment may end it.
-HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>& bytes) {
+// continues the list on the next line; a comment may end it. The bytes go into bytes when it
+// is given, and are only checked otherwise.
+HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>* bytes) {
     while (true) {
         text = trimLeft(text);
         if (text.empty()) return HexChunk::kDone;
@@ -280,7 +289,7 @@ HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>& bytes) {
         }
         const std::optional<std::uint32_t> byte = hexValue(text.substr(0, digits));
         if (!byte || *byte > 0xFF) return HexChunk::kBad;
-        bytes.push_back(static_cast<std::uint8_t>(*byte));
+        if (bytes != nullptr) bytes->push_back(static_cast<std::uint8_t>(*byte));
         text.remove_prefix(digits);
         if (!text.starts_with(',')) return isEndOfData(text) ? HexChunk::kDone : HexChunk::kBad;
         text.remove_prefix(1);
@@ -324,10 +333,31 @@ std::vector<std::uint8_t> stringData(const std::vector<std::uint8_t>& bytes, Enc
     return {text.begin(), text.end()};
 }
 
+// The keys a parse keeps when it is not to keep them all: a tree of names like the file's.
+struct WantedKey {
+    bool values = false;  // asked for, not only on the way to a key that is
+    std::map<std::string, std::unique_ptr<WantedKey>, CaseInsensitiveLess> below;
+};
+
+// Calls name(text) for each name between backslashes in a path, in order, until it returns
+// false; false then.
+template <class Visit>
+bool eachName(std::string_view path, Visit name) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('\\', start);
+        if (!name(path.substr(start, slash - start))) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+using KeyLevel = std::map<std::string, std::unique_ptr<RegKey>, CaseInsensitiveLess>;
+
 class Parser {
 public:
-    Parser(LineReader& lines, Encoding encoding, FaultLog& faults)
-        : lines_(lines), encoding_(encoding), faults_(faults) {}
+    // wanted null: every key is kept.
+    Parser(LineReader& lines, Encoding encoding, FaultLog& faults, const WantedKey* wanted)
+        : lines_(lines), encoding_(encoding), faults_(faults), wanted_(wanted) {}
 
     void run() {
         std::string_view line;
@@ -355,6 +385,7 @@ private:
         std::size_t line;
         std::string name;
         std::uint32_t type;
+        bool kept;  // else the bytes are checked and let go
         std::vector<std::uint8_t> bytes;
     };
 
@@ -441,29 +472,54 @@ private:
             deleteKey(*path);
             return;
         }
-        std::optional<std::string> path = keyPath(inner, reason);
+        const std::optional<std::string> path = keyPath(inner, reason);
         if (!path) return fault(reason + std::string(kSectionSkipped));
-        current_ = &createKey(*std::move(path));
+        const auto depth = static_cast<std::size_t>(std::count(path->begin(), path->end(), '\\'));
+        if (depth > kMaxKeyDepth) {
+            return fault("the key is " + std::to_string(depth) + " levels deep, past the " +
+                         std::to_string(kMaxKeyDepth) + " levels a registry can hold" +
+                         std::string(kSectionSkipped));
+        }
+        current_ = createKey(*path);
         section_ = Section::kKey;
     }
 
-    // As RegCreateKeyEx, which creates the parents that are missing.
-    RegKey& createKey(std::string path) {
-        const auto [key, created] = file_.keys.try_emplace(path);
-        if (created) {
-            for (std::size_t slash = path.rfind('\\'); slash != std::string::npos;
-                 slash = path.rfind('\\', slash - 1)) {
-                if (!file_.keys.try_emplace(path.substr(0, slash)).second) break;
+    // As RegCreateKeyEx, which creates the parents that are missing: one step a name. Null
+    // when the key's values are not kept.
+    RegKey* createKey(std::string_view path) {
+        KeyLevel* level = &file_.roots;
+        const WantedKey* wanted = wanted_;
+        RegKey* key = nullptr;
+        const bool kept = eachName(path, [&](std::string_view name) {
+            if (wanted != nullptr) {
+                const auto below = wanted->below.find(name);
+                if (below == wanted->below.end()) return false;
+                wanted = below->second.get();
             }
-        }
-        return key->second;
+            auto found = level->find(name);
+            if (found == level->end()) {
+                found = level->emplace(std::string(name), std::make_unique<RegKey>()).first;
+            }
+            key = found->second.get();
+            level = &key->subKeys;
+            return true;
+        });
+        return kept && (wanted == nullptr || wanted->values) ? key : nullptr;
     }
 
-    // The key and everything below it. "P\" to "P]" spans every path that starts with "P\",
-    // since ] follows \ and neither is a letter that folding could move.
-    void deleteKey(const std::string& path) {
-        file_.keys.erase(path);
-        file_.keys.erase(file_.keys.lower_bound(path + '\\'), file_.keys.lower_bound(path + ']'));
+    // The key and everything below it.
+    void deleteKey(std::string_view path) {
+        const std::size_t slash = path.rfind('\\');
+        KeyLevel* level = &file_.roots;
+        const bool found = eachName(path.substr(0, slash), [&](std::string_view name) {
+            const auto below = level->find(name);
+            if (below == level->end()) return false;
+            level = &below->second->subKeys;
+            return true;
+        });
+        if (!found) return;
+        const auto key = level->find(path.substr(slash + 1));
+        if (key != level->end()) level->erase(key);
     }
 
     void valueLine(std::string_view text) {
@@ -490,7 +546,7 @@ private:
                 return fault("unexpected text after =-" + std::string(kLineSkipped));
             }
             if (!note.empty()) fault(std::move(note));
-            if (section_ == Section::kKey) current_->values.erase(name);
+            if (section_ == Section::kKey && current_ != nullptr) current_->values.erase(name);
             if (section_ == Section::kNone) outsideAnyKey();
             return;
         }
@@ -534,7 +590,11 @@ private:
                 list.remove_prefix(digits + 2);
             }
             if (!note.empty()) fault(std::move(note));
-            pending_ = PendingHex{firstLine, std::move(name), type, {}};
+            pending_ = PendingHex{firstLine,
+                                  std::move(name),
+                                  type,
+                                  section_ == Section::kKey && current_ != nullptr,
+                                  {}};
             readHex(list);
             return;
         } else {
@@ -546,7 +606,7 @@ private:
     }
 
     void readHex(std::string_view text) {
-        switch (readHexChunk(text, pending_->bytes)) {
+        switch (readHexChunk(text, pending_->kept ? &pending_->bytes : nullptr)) {
             case HexChunk::kDone:
                 return finishHex();
             case HexChunk::kContinues:
@@ -583,6 +643,7 @@ private:
     void finishHex() {
         PendingHex done = *std::move(pending_);
         pending_.reset();
+        if (!done.kept) return store(std::move(done.name), {});
         RegValue value{done.type, std::move(done.bytes)};
         if (isStringType(value.type)) value.data = stringData(value.data, encoding_);
         store(std::move(done.name), std::move(value));
@@ -596,7 +657,9 @@ private:
     void store(std::string name, RegValue value) {
         switch (section_) {
             case Section::kKey:
-                current_->values.insert_or_assign(std::move(name), std::move(value));
+                if (current_ != nullptr) {
+                    current_->values.insert_or_assign(std::move(name), std::move(value));
+                }
                 return;
             case Section::kNone:
                 return outsideAnyKey();
@@ -608,6 +671,7 @@ private:
     LineReader& lines_;
     Encoding encoding_;
     FaultLog& faults_;
+    const WantedKey* wanted_;
     RegFile file_;
     Section section_ = Section::kNone;
     RegKey* current_ = nullptr;
@@ -651,15 +715,43 @@ const RegValue* RegKey::findValue(std::string_view name) const {
 }
 
 const RegKey* RegFile::findKey(std::string_view path) const {
-    const auto found = keys.find(path);
-    return found == keys.end() ? nullptr : &found->second;
+    const KeyLevel* level = &roots;
+    const RegKey* key = nullptr;
+    const bool found = eachName(path, [&](std::string_view name) {
+        const auto below = level->find(name);
+        if (below == level->end()) return false;
+        key = below->second.get();
+        level = &key->subKeys;
+        return true;
+    });
+    return found ? key : nullptr;
+}
+
+std::vector<std::pair<std::string, const RegKey*>> RegFile::keys() const {
+    std::vector<std::pair<std::string, const RegKey*>> out;
+    // Depth first without recursion: each level's keys go on the stack last name first.
+    std::vector<std::pair<std::string, const RegKey*>> stack;
+    const auto push = [&](const std::string& prefix, const KeyLevel& level) {
+        for (auto key = level.rbegin(); key != level.rend(); ++key) {
+            stack.emplace_back(prefix + key->first, key->second.get());
+        }
+    };
+    push("", roots);
+    while (!stack.empty()) {
+        out.push_back(std::move(stack.back()));
+        stack.pop_back();
+        push(out.back().first + '\\', out.back().second->subKeys);
+    }
+    return out;
 }
 
 std::string RegFault::message() const {
     return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
 }
 
-RegParseResult parseRegFile(std::string_view bytes) {
+namespace {
+
+RegParseResult parse(std::string_view bytes, const WantedKey* wanted) {
     RegParseResult result;
     FaultLog faults;
     const auto finish = [&] {
@@ -685,10 +777,31 @@ RegParseResult parseRegFile(std::string_view bytes) {
     }
     LineReader lines(bytes, encoding, faults);
     if (!readHeader(lines, encoding, faults)) return finish();
-    Parser parser(lines, encoding, faults);
+    Parser parser(lines, encoding, faults, wanted);
     parser.run();
     result.file = parser.take();
     return finish();
+}
+
+}  // namespace
+
+RegParseResult parseRegFile(std::string_view bytes) {
+    return parse(bytes, nullptr);
+}
+
+RegParseResult parseRegFile(std::string_view bytes, const std::vector<std::string>& onlyKeys) {
+    WantedKey wanted;
+    for (const std::string& path : onlyKeys) {
+        WantedKey* at = &wanted;
+        eachName(path, [&](std::string_view name) {
+            auto& below = at->below[std::string(name)];
+            if (!below) below = std::make_unique<WantedKey>();
+            at = below.get();
+            return true;
+        });
+        at->values = true;
+    }
+    return parse(bytes, &wanted);
 }
 
 }  // namespace lurrin::platform
