@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -68,11 +69,21 @@ bool isEndOfData(std::string_view rest) {
     return rest.empty() || rest.front() == ';';
 }
 
+// A table, since hex data is most of a large export.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    for (int c = 0; c < 256; ++c) {
+        digits[static_cast<std::size_t>(c)] =
+            static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1);
+    }
+    return digits;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 std::size_t countHexDigits(std::string_view text) {
@@ -134,8 +145,15 @@ public:
 
 private:
     std::string_view nextAnsi() {
-        std::size_t end = pos_;
-        while (end < bytes_.size() && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
+        // A line ends at the first CR or LF; memchr finds each fast.
+        const std::string_view rest = bytes_.substr(std::min(pos_, bytes_.size()));
+        const void* lf = std::memchr(rest.data(), '\n', rest.size());
+        const std::size_t toLf =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) : rest.size();
+        const void* cr = std::memchr(rest.data(), '\r', toLf);
+        const std::size_t end =
+            pos_ +
+            (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data()) : toLf);
         const std::string_view raw = bytes_.substr(pos_, end - pos_);
         pos_ = end + 1;
         if (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n') ++pos_;
@@ -147,6 +165,15 @@ private:
     std::string_view wellFormed(std::string_view raw) {
         std::size_t at = 0;
         while (at < raw.size()) {
+            // ASCII eight bytes at a time.
+            std::uint64_t word = 0;
+            if (at + sizeof word <= raw.size()) {
+                std::memcpy(&word, raw.data() + at, sizeof word);
+                if ((word & 0x8080808080808080u) == 0) {
+                    at += sizeof word;
+                    continue;
+                }
+            }
             if (static_cast<unsigned char>(raw[at]) < 0x80) {
                 ++at;
                 continue;
@@ -179,12 +206,15 @@ private:
     std::string_view nextUtf16() {
         std::size_t end = pos_;
         while (end + 1 < bytes_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') end += 2;
-        buffer_.clear();
+        // At most three bytes of UTF-8 for each unit, written in place: a large export is
+        // mostly this.
+        buffer_.resize((end - pos_) / 2 * 3);
+        char* out = buffer_.data();
         bool unpaired = false;
         for (std::size_t i = pos_; i < end; i += 2) {
             char32_t code = unitAt(i);
             if (code < 0x80) {
-                buffer_ += static_cast<char>(code);
+                *out++ = static_cast<char>(code);
                 continue;
             }
             if (utf::isHighSurrogate(code) && i + 2 < end && utf::isLowSurrogate(unitAt(i + 2))) {
@@ -195,8 +225,11 @@ private:
                 code = '?';
                 unpaired = true;
             }
-            utf::appendUtf8(buffer_, code);
+            utf8_.clear();
+            utf::appendUtf8(utf8_, code);
+            out = std::copy(utf8_.begin(), utf8_.end(), out);
         }
+        buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
         if (unpaired) faults_.add(number_, "unpaired UTF-16 surrogate, read as ?");
         if (end + 1 < bytes_.size()) {
             pos_ = end + 2;
@@ -218,6 +251,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t number_ = 0;
     std::string buffer_;
+    std::string utf8_;  // one character's
 };
 
 struct Unquoted {
@@ -234,15 +268,17 @@ struct Unquoted {
 Unquoted unquote(std::string_view text, std::string_view what) {
     Unquoted result;
     for (std::size_t i = 1; i < text.size(); ++i) {
+        // The plain run up to the next quote or backslash, whole.
+        std::size_t special = i;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\') ++special;
+        result.text.append(text.substr(i, special - i));
+        if (special == text.size()) break;
+        i = special;
         const char c = text[i];
         if (c == '"') {
             result.ok = true;
             result.end = i + 1;
             return result;
-        }
-        if (c != '\\') {
-            result.text += c;
-            continue;
         }
         if (++i == text.size()) break;
         switch (const char escaped = text[i]) {
@@ -281,6 +317,16 @@ HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>* bytes) {
     while (true) {
         text = trimLeft(text);
         if (text.empty()) return HexChunk::kDone;
+        // Two digits and a comma, as regedit writes every byte.
+        if (text.size() >= 3 && text[2] == ',' && hexDigit(text[0]) >= 0 &&
+            hexDigit(text[1]) >= 0) {
+            if (bytes != nullptr) {
+                bytes->push_back(
+                    static_cast<std::uint8_t>(hexDigit(text[0]) << 4 | hexDigit(text[1])));
+            }
+            text.remove_prefix(3);
+            continue;
+        }
         const std::size_t digits = countHexDigits(text);
         if (digits == 0) {
             if (text.front() == ';') return HexChunk::kDone;
