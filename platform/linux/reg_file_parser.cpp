@@ -127,15 +127,24 @@ private:
 enum class Encoding { kAnsi, kUtf16Le };
 
 // The file's lines in UTF-8. Lines end at CR LF, LF or a lone CR, as regedit reads them; the
-// text after the last line end is a line too, if empty.
+// text after the last line end is a line too, if empty. The bytes come from the source a chunk
+// at a time, and only the line being read is held, however large the file.
 class LineReader {
 public:
-    LineReader(std::string_view bytes, Encoding encoding, FaultLog& faults)
-        : bytes_(bytes), encoding_(encoding), faults_(faults) {}
+    LineReader(const RegFileSource& source, FaultLog& faults) : source_(source), faults_(faults) {}
+
+    // The first bytes of the file, at least `count` of them unless the file is shorter.
+    std::string_view start(std::size_t count) {
+        while (window_.size() - pos_ < count && more()) {
+        }
+        return std::string_view(window_).substr(pos_);
+    }
+    void skip(std::size_t count) { pos_ = scan_ = pos_ + count; }
+    void setEncoding(Encoding encoding) { encoding_ = encoding; }
 
     // The line stays valid until the next call.
     bool next(std::string_view& line) {
-        if (pos_ > bytes_.size()) return false;
+        if (done_) return false;
         ++number_;
         line = encoding_ == Encoding::kAnsi ? nextAnsi() : nextUtf16();
         return true;
@@ -144,19 +153,55 @@ public:
     std::size_t number() const { return number_; }
 
 private:
+    // More bytes after the window's end, the bytes already read let go; false at the end.
+    bool more() {
+        if (atEnd_) return false;
+        window_.erase(0, pos_);
+        scan_ -= pos_;
+        pos_ = 0;
+        const std::string_view chunk = source_();
+        if (chunk.empty()) {
+            atEnd_ = true;
+            return false;
+        }
+        window_.append(chunk);
+        return true;
+    }
+
+    // Where the line from pos_ ends, and the length of its line end: 0 for the last line.
+    // The search goes on from where the last one stopped, so that a long line costs its length.
+    std::pair<std::size_t, std::size_t> findAnsiLineEnd() {
+        while (true) {
+            const std::string_view rest = std::string_view(window_).substr(scan_);
+            const void* lf = std::memchr(rest.data(), '\n', rest.size());
+            const std::size_t toLf =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data())
+                   : rest.size();
+            const void* cr = std::memchr(rest.data(), '\r', toLf);
+            if (cr == nullptr && lf == nullptr) {
+                scan_ = window_.size();
+                if (more()) continue;
+                return {window_.size(), 0};
+            }
+            const std::size_t end =
+                scan_ +
+                (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data()) : toLf);
+            if (window_[end] == '\r' && end + 1 == window_.size() && !atEnd_) {
+                scan_ = end;  // an LF may follow in the next chunk
+                more();
+                continue;
+            }
+            const bool crLf =
+                window_[end] == '\r' && end + 1 < window_.size() && window_[end + 1] == '\n';
+            return {end, crLf ? 2 : 1};
+        }
+    }
+
     std::string_view nextAnsi() {
-        // A line ends at the first CR or LF; memchr finds each fast.
-        const std::string_view rest = bytes_.substr(std::min(pos_, bytes_.size()));
-        const void* lf = std::memchr(rest.data(), '\n', rest.size());
-        const std::size_t toLf =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) : rest.size();
-        const void* cr = std::memchr(rest.data(), '\r', toLf);
-        const std::size_t end =
-            pos_ +
-            (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data()) : toLf);
-        const std::string_view raw = bytes_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n') ++pos_;
+        const auto [end, ending] = findAnsiLineEnd();
+        const std::string_view raw = std::string_view(window_).substr(pos_, end - pos_);
+        if (ending == 0) done_ = true;
+        pos_ = scan_ = end + ending;
         return wellFormed(raw);
     }
 
@@ -199,13 +244,35 @@ private:
     }
 
     char16_t unitAt(std::size_t i) const {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes_[i]) |
-                                     static_cast<unsigned char>(bytes_[i + 1]) << 8);
+        return static_cast<char16_t>(static_cast<unsigned char>(window_[i]) |
+                                     static_cast<unsigned char>(window_[i + 1]) << 8);
+    }
+
+    // As findAnsiLineEnd, in whole units of two bytes from pos_.
+    std::pair<std::size_t, std::size_t> findUtf16LineEnd() {
+        while (true) {
+            std::size_t end = scan_;
+            while (end + 1 < window_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') {
+                end += 2;
+            }
+            if (end + 1 >= window_.size()) {
+                scan_ = end;
+                if (more()) continue;
+                return {scan_, 0};  // more() has moved the window
+            }
+            if (unitAt(end) == u'\r' && end + 3 >= window_.size() && !atEnd_) {
+                scan_ = end;
+                more();
+                continue;
+            }
+            const bool crLf =
+                unitAt(end) == u'\r' && end + 3 < window_.size() && unitAt(end + 2) == u'\n';
+            return {end, crLf ? 4 : 2};
+        }
     }
 
     std::string_view nextUtf16() {
-        std::size_t end = pos_;
-        while (end + 1 < bytes_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') end += 2;
+        const auto [end, ending] = findUtf16LineEnd();
         // At most three bytes of UTF-8 for each unit, written in place: a large export is
         // mostly this.
         buffer_.resize((end - pos_) / 2 * 3);
@@ -231,24 +298,24 @@ private:
         }
         buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
         if (unpaired) faults_.add(number_, "unpaired UTF-16 surrogate, read as ?");
-        if (end + 1 < bytes_.size()) {
-            pos_ = end + 2;
-            if (unitAt(end) == u'\r' && pos_ + 1 < bytes_.size() && unitAt(pos_) == u'\n') {
-                pos_ += 2;
-            }
-        } else {
-            if (end < bytes_.size()) {
+        if (ending == 0) {
+            if (end < window_.size()) {
                 faults_.add(number_, "the file ends in half a UTF-16 character, which is ignored");
             }
-            pos_ = bytes_.size() + 1;
+            done_ = true;
         }
+        pos_ = scan_ = end + ending;
         return buffer_;
     }
 
-    std::string_view bytes_;
-    Encoding encoding_;
+    const RegFileSource& source_;
     FaultLog& faults_;
-    std::size_t pos_ = 0;
+    Encoding encoding_ = Encoding::kAnsi;
+    std::string window_;    // the bytes of the file from pos_ on are those not read yet
+    std::size_t pos_ = 0;   // where the next line starts
+    std::size_t scan_ = 0;  // how far the search for its end has come
+    bool atEnd_ = false;    // the source has given all
+    bool done_ = false;     // the last line has been read
     std::size_t number_ = 0;
     std::string buffer_;
     std::string utf8_;  // one character's
@@ -797,7 +864,7 @@ std::string RegFault::message() const {
 
 namespace {
 
-RegParseResult parse(std::string_view bytes, const WantedKey* wanted) {
+RegParseResult parse(const RegFileSource& source, const WantedKey* wanted) {
     RegParseResult result;
     FaultLog faults;
     const auto finish = [&] {
@@ -805,23 +872,21 @@ RegParseResult parse(std::string_view bytes, const WantedKey* wanted) {
         result.faults = faults.takeFirst();
         return std::move(result);
     };
-    if (bytes.size() > kMaxRegFileSize) {
-        faults.add(0, std::string(kTooLargeReason));
-        return finish();
-    }
+    LineReader lines(source, faults);
+    const std::string_view start = lines.start(kUtf8Bom.size());
     Encoding encoding = Encoding::kAnsi;
-    if (bytes.starts_with(kUtf16LeBom)) {
+    if (start.starts_with(kUtf16LeBom)) {
         encoding = Encoding::kUtf16Le;
-        bytes.remove_prefix(kUtf16LeBom.size());
-    } else if (bytes.starts_with(kUtf16BeBom)) {
+        lines.skip(kUtf16LeBom.size());
+    } else if (start.starts_with(kUtf16BeBom)) {
         faults.add(1,
                    "UTF-16 big-endian (byte order mark FE FF) is not read, only UTF-16LE (FF "
                    "FE); nothing in the file is read");
         return finish();
-    } else if (bytes.starts_with(kUtf8Bom)) {
-        bytes.remove_prefix(kUtf8Bom.size());
+    } else if (start.starts_with(kUtf8Bom)) {
+        lines.skip(kUtf8Bom.size());
     }
-    LineReader lines(bytes, encoding, faults);
+    lines.setEncoding(encoding);
     if (!readHeader(lines, encoding, faults)) return finish();
     Parser parser(lines, encoding, faults, wanted);
     parser.run();
@@ -831,11 +896,35 @@ RegParseResult parse(std::string_view bytes, const WantedKey* wanted) {
 
 }  // namespace
 
+namespace {
+
+RegParseResult tooLarge() {
+    RegParseResult result;
+    result.faults.push_back({0, std::string(kTooLargeReason)});
+    result.faultCount = 1;
+    return result;
+}
+
+// The bytes as one chunk.
+RegFileSource wholeOf(std::string_view bytes) {
+    return [bytes, given = false]() mutable {
+        return std::exchange(given, true) ? std::string_view() : bytes;
+    };
+}
+
+}  // namespace
+
 RegParseResult parseRegFile(std::string_view bytes) {
-    return parse(bytes, nullptr);
+    if (bytes.size() > kMaxRegFileSize) return tooLarge();
+    return parse(wholeOf(bytes), nullptr);
 }
 
 RegParseResult parseRegFile(std::string_view bytes, const std::vector<std::string>& onlyKeys) {
+    if (bytes.size() > kMaxRegFileSize) return tooLarge();
+    return parseRegFile(wholeOf(bytes), onlyKeys);
+}
+
+RegParseResult parseRegFile(const RegFileSource& source, const std::vector<std::string>& onlyKeys) {
     WantedKey wanted;
     for (const std::string& path : onlyKeys) {
         WantedKey* at = &wanted;
@@ -847,7 +936,7 @@ RegParseResult parseRegFile(std::string_view bytes, const std::vector<std::strin
         });
         at->values = true;
     }
-    return parse(bytes, &wanted);
+    return parse(source, &wanted);
 }
 
 }  // namespace lurrin::platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,9 +77,16 @@ inline constexpr std::size_t kMaxKeyDepth = 512;
 // kept. Deletions ([-key], "name"=-) apply in the order of the file.
 RegParseResult parseRegFile(std::string_view bytes);
 
+// The file's bytes in order, a chunk at a time, each valid until the next call; an empty one
+// at the end.
+using RegFileSource = std::function<std::string_view()>;
+
 // The same reading, the same faults, but only the keys named (full paths, matched ignoring
 // case) are kept with their values; the keys on the way to them are kept without theirs. All
 // else is read and let go, so that a large file costs only the keys that are asked for.
 RegParseResult parseRegFile(std::string_view bytes, const std::vector<std::string>& onlyKeys);
+// As the one above, the file read from the source as it goes, so that only a line of it is held
+// at a time. The size is the source's to limit.
+RegParseResult parseRegFile(const RegFileSource& source, const std::vector<std::string>& onlyKeys);
 
 }  // namespace lurrin::platform

@@ -105,21 +105,35 @@ std::optional<Loaded> load(const std::string& path, const std::vector<std::strin
         loaded.complaints.emplace_back(kTooLargeReason);
         return loaded;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    while (bytes.size() <= kMaxRegFileSize) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            complaints.push_back(systemError("cannot read the file"));
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+    // Read as it is parsed, a chunk at a time: only the line being read is held, and what the
+    // parse keeps.
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::uint64_t total = 0;
+    int readError = 0;
+    RegParseResult parsed = parseRegFile(
+        [&]() -> std::string_view {
+            if (readError != 0 || total > kMaxRegFileSize) return {};
+            while (true) {
+                const ssize_t count = read(fd, buffer.data(), buffer.size());
+                if (count < 0 && errno == EINTR) continue;
+                if (count < 0) readError = errno;
+                if (count <= 0) return {};
+                total += static_cast<std::uint64_t>(count);
+                // Grown past the limit while read: as if too large from the start.
+                if (total > kMaxRegFileSize) return {};
+                return {buffer.data(), static_cast<std::size_t>(count)};
+            }
+        },
+        keep);
+    if (readError != 0) {
+        errno = readError;
+        complaints.push_back(systemError("cannot read the file"));
+        return std::nullopt;
     }
-    RegParseResult parsed = parseRegFile(bytes, keep);
-    bytes = std::string();  // given back before the faults are written out
+    if (total > kMaxRegFileSize) {
+        loaded.complaints.emplace_back(kTooLargeReason);
+        return loaded;
+    }
     for (const RegFault& fault : parsed.faults) loaded.complaints.push_back(fault.message());
     if (parsed.faultCount > parsed.faults.size()) {
         loaded.complaints.push_back(std::to_string(parsed.faultCount - parsed.faults.size()) +

@@ -946,6 +946,32 @@ TEST_P(RegFileOnlyKeys, KeepTheKeyAsTheWholeReadingHasItAndNothingElse) {
     EXPECT_NE(parseRegFile(bytes, {upper}).file.findKey(last), nullptr);
 }
 
+// The same files given a few bytes at a time, so that line ends, CR LF pairs and UTF-16
+// characters fall across the chunks.
+TEST_P(RegFileOnlyKeys, ReadInChunksOfAnySizeAsWhole) {
+    const std::string end = "\r\n[HKEY_CURRENT_USER\\End]\r\n\"v\"=\"z\"\r";
+    const bool utf16 = GetParam().find("utf16") != std::string::npos;
+    const std::string bytes = fixture(GetParam()) + (utf16 ? asUtf16(end).substr(2) : end);
+    const RegParseResult whole = parseRegFile(bytes);
+    const std::string last = "HKEY_CURRENT_USER\\End";
+    for (const std::size_t size : {1u, 2u, 3u, 5u, 64u}) {
+        SCOPED_TRACE(size);
+        std::size_t at = 0;
+        const RegParseResult chunked = parseRegFile(
+            [&] {
+                const std::string_view chunk = std::string_view(bytes).substr(at, size);
+                at += chunk.size();
+                return chunk;
+            },
+            {last});
+        EXPECT_EQ(chunked.faults, whole.faults);
+        EXPECT_EQ(chunked.faultCount, whole.faultCount);
+        ASSERT_NE(chunked.file.findKey(last), nullptr);
+        EXPECT_EQ(chunked.file.findKey(last)->values, whole.file.findKey(last)->values);
+        EXPECT_EQ(valueOf(chunked, last, "v"), sz("z"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, RegFileOnlyKeys,
                          testing::Values("export_regedit5_utf16le.reg", "export_regedit4_ansi.reg",
                                          "hand_edited_faults_ansi.reg",
