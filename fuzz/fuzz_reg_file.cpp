@@ -239,15 +239,25 @@ void checkFile(const RegFile& file) {
     }
 }
 
-// Read keeping only a few of its keys, the file gives those keys as the whole reading has
-// them, the same faults, and no other key but those on the way to them.
+// Read keeping only a few of its keys and a few bytes at a time, the file gives those keys as the
+// whole reading has them, the same faults, and no other key but those on the way to them.
 void checkOnlyKeys(std::string_view bytes, const RegParseResult& whole) {
     const auto keys = whole.file.keys();
     std::vector<std::string> asked{"HKEY_CURRENT_USER\\Not\\In\\Any\\File"};
     for (const std::size_t at : {std::size_t{0}, keys.size() / 2, keys.size() - 1}) {
         if (at < keys.size()) asked.push_back(keys[at].first);
     }
-    const RegParseResult only = parseRegFile(bytes, asked);
+    // Given a few bytes at a time, as a file is read: line ends and UTF-16 characters fall
+    // across the chunks.
+    const std::size_t chunk = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 7;
+    std::size_t at = 0;
+    const RegParseResult only = parseRegFile(
+        [&] {
+            const std::string_view next = bytes.substr(std::min(at, bytes.size()), chunk);
+            at += next.size();
+            return next;
+        },
+        asked);
     FUZZ_CHECK_MSG(only.faults == whole.faults && only.faultCount == whole.faultCount,
                    describe(only));
     for (const std::string& path : asked) {
