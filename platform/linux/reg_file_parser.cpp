@@ -331,14 +331,17 @@ struct Unquoted {
 
 // A quoted name or string at the start of text, with the escapes regedit reads: \\, \", \n
 // and \r. \0 makes the line unreadable; any other character after a backslash stands for
-// itself.
-Unquoted unquote(std::string_view text, std::string_view what) {
+// itself. The text is left empty when it is not kept, and only checked.
+Unquoted unquote(std::string_view text, std::string_view what, bool keep) {
     Unquoted result;
+    const auto add = [&](std::string_view part) {
+        if (keep) result.text.append(part);
+    };
     for (std::size_t i = 1; i < text.size(); ++i) {
         // The plain run up to the next quote or backslash, whole.
         std::size_t special = i;
         while (special < text.size() && text[special] != '"' && text[special] != '\\') ++special;
-        result.text.append(text.substr(i, special - i));
+        add(text.substr(i, special - i));
         if (special == text.size()) break;
         i = special;
         const char c = text[i];
@@ -350,14 +353,14 @@ Unquoted unquote(std::string_view text, std::string_view what) {
         if (++i == text.size()) break;
         switch (const char escaped = text[i]) {
             case 'n':
-                result.text += '\n';
+                add("\n");
                 break;
             case 'r':
-                result.text += '\r';
+                add("\r");
                 break;
             case '\\':
             case '"':
-                result.text += escaped;
+                add(text.substr(i, 1));
                 break;
             case '0':
                 result.problem = "\\0 in " + std::string(what);
@@ -368,7 +371,7 @@ Unquoted unquote(std::string_view text, std::string_view what) {
                                            ", read as " + escaped +
                                            " (\\\\ stands for a backslash)";
                 }
-                result.text += escaped;
+                add(text.substr(i, 1));
         }
     }
     result.problem = std::string(what) + " has no closing quote";
@@ -637,11 +640,13 @@ private:
 
     void valueLine(std::string_view text) {
         const std::size_t firstLine = lines_.number();
+        // The value goes into a key that is kept; else it is only checked.
+        const bool kept = section_ == Section::kKey && current_ != nullptr;
         std::string name;
         std::string note;  // a fault of a line that is still read
         std::size_t pos = 1;
         if (text.front() == '"') {
-            Unquoted quoted = unquote(text, "the value's name");
+            Unquoted quoted = unquote(text, "the value's name", kept);
             if (!quoted.ok) return fault(quoted.problem + std::string(kLineSkipped));
             name = std::move(quoted.text);
             note = std::move(quoted.unknownEscape);
@@ -664,7 +669,7 @@ private:
             return;
         }
         if (data.starts_with('"')) {
-            Unquoted quoted = unquote(data, "the string");
+            Unquoted quoted = unquote(data, "the string", kept);
             if (!quoted.ok) {
                 if (quoted.problem.ends_with("closing quote")) {
                     quoted.problem += " (a string cannot go on to the next line)";
@@ -703,11 +708,7 @@ private:
                 list.remove_prefix(digits + 2);
             }
             if (!note.empty()) fault(std::move(note));
-            pending_ = PendingHex{firstLine,
-                                  std::move(name),
-                                  type,
-                                  section_ == Section::kKey && current_ != nullptr,
-                                  {}};
+            pending_ = PendingHex{firstLine, std::move(name), type, kept, {}};
             readHex(list);
             return;
         } else {
@@ -905,10 +906,12 @@ RegParseResult tooLarge() {
     return result;
 }
 
-// The bytes as one chunk.
+// The bytes as a file would give them, a chunk at a time.
 RegFileSource wholeOf(std::string_view bytes) {
-    return [bytes, given = false]() mutable {
-        return std::exchange(given, true) ? std::string_view() : bytes;
+    return [bytes]() mutable {
+        const std::string_view chunk = bytes.substr(0, std::size_t{1} << 16);
+        bytes.remove_prefix(chunk.size());
+        return chunk;
     };
 }
 

@@ -3,9 +3,11 @@
 // BM_Click: a regedit export of the given size on disk, the key the program asks for at its
 // end, read as the click reads it (GetKeyValue through a fresh RegFileRegistry, which reads
 // and parses the file). Counters: `kept_MiB`, the resident memory the click leaves behind
-// while the registry lives on, and `kept_permille`, that over the file's size. Arguments: the
-// size in MiB; 1 for UTF-16LE as regedit exports, 0 for the ANSI code page; 1 for one small
-// key per line pair (a million keys in 45 MB), 0 for keys of several values as exports have.
+// while the registry lives on (the most of the iterations; what the allocator holds of what the
+// click freed counts, as the process keeps it), and `kept_permille`, that over the file's size.
+// Arguments: the size in MiB; 1 for UTF-16LE as regedit exports, 0 for the ANSI code page; 1 for
+// one small key per line pair (a million keys in 45 MB), 0 for keys of several values as exports
+// have.
 //
 // BM_ParseDepth: one key of the given depth, names of 16 letters. A registry holds 512 levels;
 // deeper keys are read and skipped. Counter `ns_per_level` stays flat when the cost is linear.
@@ -15,17 +17,18 @@
 // cost is linear.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "about/get_key_value.h"
 #include "bench/system_memory.h"
+#include "platform/freed_memory.h"
 #include "platform/linux/reg_file_parser.h"
 #include "platform/linux/reg_file_registry.h"
 
@@ -80,7 +83,7 @@ public:
     std::string path(std::int64_t mib, bool utf16, bool smallKeys) {
         if (folder_.empty()) {
             folder_ = std::filesystem::temp_directory_path() /
-                      ("lurrin-registry-bench-" + std::to_string(getpid()));
+                      ("lurrin-registry-bench-" + std::to_string(std::random_device{}()));
             std::filesystem::create_directories(folder_);
         }
         const std::filesystem::path file =
@@ -111,6 +114,8 @@ void BM_Click(benchmark::State& state) {
     double kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // What earlier clicks freed is given back first, so that it is not counted again.
+        returnFreedMemory();
         const double before = lurrin::bench::residentMiB();
         state.ResumeTiming();
         RegFileRegistry registry(file, [](const std::string&) { return false; });
@@ -123,7 +128,7 @@ void BM_Click(benchmark::State& state) {
             state.SkipWithError("the click did not find the value");
             break;
         }
-        kept = lurrin::bench::residentMiB() - before;
+        kept = std::max(kept, lurrin::bench::residentMiB() - before);
         state.ResumeTiming();
     }
     state.counters["file_MiB"] = fileMiB;
