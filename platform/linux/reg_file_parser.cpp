@@ -531,7 +531,8 @@ private:
     }
 
     // Full root name and the rest, or a reason why the path is not a key's.
-    std::optional<std::string> keyPath(std::string_view text, std::string& reason) {
+    // Into path, whose room is kept from one key to the next.
+    bool keyPath(std::string_view text, std::string& path, std::string& reason) {
         const std::size_t slash = text.find('\\');
         const std::string_view root = text.substr(0, slash);
         const auto known = std::find_if(kRoots.begin(), kRoots.end(), [&](const RootName& r) {
@@ -544,21 +545,21 @@ private:
                     reason += " (regedit reads only the full name, " + std::string(r.name) + ")";
                 }
             }
-            return std::nullopt;
+            return false;
         }
-        std::string path(known->name);
-        if (slash == std::string_view::npos) return path;
+        path.assign(known->name);
+        if (slash == std::string_view::npos) return true;
         // The registry takes a path ending in backslashes as the path without them.
         std::string_view rest = text.substr(slash + 1);
         while (rest.ends_with('\\')) rest.remove_suffix(1);
-        if (rest.empty()) return path;
+        if (rest.empty()) return true;
         if (rest.starts_with('\\') || rest.find("\\\\") != std::string_view::npos) {
             reason = "empty key name in the path";
-            return std::nullopt;
+            return false;
         }
         path += '\\';
         path += rest;
-        return path;
+        return true;
     }
 
     void keyLine(std::string_view text) {
@@ -580,23 +581,21 @@ private:
             if (inner.empty() || isBlank(inner.front())) {
                 return fault("expected a key right after [-" + std::string(kLineSkipped));
             }
-            const std::optional<std::string> path = keyPath(inner, reason);
-            if (!path) return fault(reason + "; the deletion is skipped");
-            if (path->find('\\') == std::string::npos) {
+            if (!keyPath(inner, path_, reason)) return fault(reason + "; the deletion is skipped");
+            if (path_.find('\\') == std::string::npos) {
                 return fault("a root key cannot be deleted" + std::string(kLineSkipped));
             }
-            deleteKey(*path);
+            deleteKey(path_);
             return;
         }
-        const std::optional<std::string> path = keyPath(inner, reason);
-        if (!path) return fault(reason + std::string(kSectionSkipped));
-        const auto depth = static_cast<std::size_t>(std::count(path->begin(), path->end(), '\\'));
+        if (!keyPath(inner, path_, reason)) return fault(reason + std::string(kSectionSkipped));
+        const auto depth = static_cast<std::size_t>(std::count(path_.begin(), path_.end(), '\\'));
         if (depth > kMaxKeyDepth) {
             return fault("the key is " + std::to_string(depth) + " levels deep, past the " +
                          std::to_string(kMaxKeyDepth) + " levels a registry can hold" +
                          std::string(kSectionSkipped));
         }
-        current_ = createKey(*path);
+        current_ = createKey(path_);
         section_ = Section::kKey;
     }
 
@@ -680,6 +679,7 @@ private:
                 return fault("unexpected text after the string" + std::string(kLineSkipped));
             }
             if (note.empty()) note = std::move(quoted.unknownEscape);
+            if (!kept) return store({}, {}, note);
             value.type = kTypeSz;
             value.data.assign(quoted.text.begin(), quoted.text.end());
             value.data.push_back(0);
@@ -689,6 +689,7 @@ private:
             if (count == 0 || count > 8 || !isEndOfData(digits.substr(count))) {
                 return fault("expected dword: and 1 to 8 hex digits" + std::string(kLineSkipped));
             }
+            if (!kept) return store({}, {}, note);
             const std::uint32_t number = *hexValue(digits.substr(0, count));
             value.type = kTypeDword;  // little-endian, as the registry keeps it
             for (int shift = 0; shift < 32; shift += 8) {
@@ -715,8 +716,7 @@ private:
             return fault("expected \"text\", dword:, hex:, hex(type): or - after =" +
                          std::string(kLineSkipped));
         }
-        if (!note.empty()) fault(std::move(note));
-        store(std::move(name), std::move(value));
+        store(std::move(name), std::move(value), note);
     }
 
     void readHex(std::string_view text) {
@@ -768,6 +768,12 @@ private:
               std::string(kLineSkipped));
     }
 
+    // With the fault of a line that is still read, if there is one, first.
+    void store(std::string name, RegValue value, std::string& note) {
+        if (!note.empty()) fault(std::move(note));
+        store(std::move(name), std::move(value));
+    }
+
     void store(std::string name, RegValue value) {
         switch (section_) {
             case Section::kKey:
@@ -786,6 +792,7 @@ private:
     Encoding encoding_;
     FaultLog& faults_;
     const WantedKey* wanted_;
+    std::string path_;  // of the key line being read
     RegFile file_;
     Section section_ = Section::kNone;
     RegKey* current_ = nullptr;
@@ -816,11 +823,14 @@ bool readHeader(LineReader& lines, Encoding encoding, FaultLog& faults) {
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view left, std::string_view right) const noexcept {
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(foldAscii(a)) <
-                                                   static_cast<unsigned char>(foldAscii(b));
-                                        });
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (left[i] == right[i]) continue;
+        const auto a = static_cast<unsigned char>(foldAscii(left[i]));
+        const auto b = static_cast<unsigned char>(foldAscii(right[i]));
+        if (a != b) return a < b;
+    }
+    return left.size() < right.size();
 }
 
 const RegValue* RegKey::findValue(std::string_view name) const {
