@@ -6,6 +6,7 @@
 
 #include "about/get_key_value.h"
 #include "platform/services.h"
+#include "text/terminal_text.h"
 
 namespace lurrin {
 
@@ -60,7 +61,9 @@ void StartSysInfo(const SysInfoServices& services, MessageBoxService& messages) 
         reason = "an unknown error";
     }
     if (!reason.empty()) {
-        std::cerr << ("lurrin: System Information: " + reason + '\n') << std::flush;
+        // The reason may quote the registry's value, which may hold a terminal's controls.
+        std::cerr << ("lurrin: System Information: " + escapedForTerminal(reason) + '\n')
+                  << std::flush;
     }
     if (!launched) messages.show(kSysInfoUnavailable, kOkOnly, u"");
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_text.h"
@@ -53,9 +54,9 @@ std::string describe(const RegParseResult& result) {
     std::string out;
     for (const RegFault& fault : result.faults) out += fault.message() + "\n";
     out += std::to_string(result.faultCount) + " faults\n";
-    for (const auto& [path, key] : result.file.keys) {
+    for (const auto& [path, key] : result.file.keys()) {
         out += "[" + hex(path) + "]\n";
-        for (const auto& [name, value] : key.values) {
+        for (const auto& [name, value] : key->values) {
             out += "  " + hex(name) + " = type " + std::to_string(value.type) + ": " +
                    hex(std::string_view(reinterpret_cast<const char*>(value.data.data()),
                                         value.data.size())) +
@@ -66,11 +67,13 @@ std::string describe(const RegParseResult& result) {
 }
 
 bool sameKeys(const RegFile& a, const RegFile& b) {
-    return std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
+    const auto left = a.keys();
+    const auto right = b.keys();
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
                       [](const auto& x, const auto& y) {
                           return x.first == y.first &&
-                                 std::equal(x.second.values.begin(), x.second.values.end(),
-                                            y.second.values.begin(), y.second.values.end());
+                                 std::equal(x.second->values.begin(), x.second->values.end(),
+                                            y.second->values.begin(), y.second->values.end());
                       });
 }
 
@@ -86,7 +89,7 @@ void checkFaults(const RegParseResult& result, std::string_view bytes) {
         // The one fault of the file as a whole: no line, and the message is the reason alone.
         FUZZ_CHECK_MSG(result.faultCount == 1 && result.faults[0].line == 0 &&
                            result.faults[0].message() == result.faults[0].reason &&
-                           result.file.keys.empty(),
+                           result.file.keys().empty(),
                        describe(result));
         return;
     }
@@ -194,9 +197,9 @@ std::string valueLine(std::string_view name, const RegValue& value, Encoding enc
 
 std::string written(const RegFile& file, Encoding encoding) {
     std::string text = std::string(kHeader) + "\r\n";
-    for (const auto& [path, key] : file.keys) {
+    for (const auto& [path, key] : file.keys()) {
         text += "\r\n[" + path + "]\r\n";
-        for (const auto& [name, value] : key.values) {
+        for (const auto& [name, value] : key->values) {
             text += valueLine(name, value, encoding) + "\r\n";
         }
     }
@@ -207,18 +210,22 @@ std::string written(const RegFile& file, Encoding encoding) {
 }
 
 void checkFile(const RegFile& file) {
-    for (const auto& [path, key] : file.keys) {
+    for (const auto& [path, key] : file.keys()) {
         FUZZ_CHECK_MSG(isKeyPath(path) && isText(path) &&
                            path.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
                        hex(path));
-        FUZZ_CHECK_MSG(file.findKey(path) == &key, hex(path));
+        FUZZ_CHECK_MSG(file.findKey(path) == key, hex(path));
+        // No deeper than a registry can be.
+        FUZZ_CHECK_MSG(
+            static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) <= kMaxKeyDepth,
+            hex(path));
         // An import creates the parents of every key.
         const std::size_t slash = path.rfind('\\');
         FUZZ_CHECK_MSG(slash == std::string::npos || file.findKey(path.substr(0, slash)) != nullptr,
                        hex(path));
-        for (const auto& [name, value] : key.values) {
+        for (const auto& [name, value] : key->values) {
             FUZZ_CHECK_MSG(isText(name) && name.find('\0') == std::string::npos, hex(name));
-            FUZZ_CHECK_MSG(key.findValue(name) == &value, hex(name));
+            FUZZ_CHECK_MSG(key->findValue(name) == &value, hex(name));
             // Strings as RegQueryValueExA gives them where the ANSI code page is UTF-8.
             FUZZ_CHECK_MSG(!isStringType(value.type) || isText(bytesOf(value)),
                            "type " + std::to_string(value.type) + ": " + hex(bytesOf(value)));
@@ -229,6 +236,42 @@ void checkFile(const RegFile& file) {
         const RegParseResult reread = parseRegFile(text);
         FUZZ_CHECK_MSG(reread.faultCount == 0 && sameKeys(reread.file, file),
                        "written out:\n" + hex(text) + "\nread back:\n" + describe(reread));
+    }
+}
+
+// Read keeping only a few of its keys and a few bytes at a time, the file gives those keys as the
+// whole reading has them, the same faults, and no other key but those on the way to them.
+void checkOnlyKeys(std::string_view bytes, const RegParseResult& whole) {
+    const auto keys = whole.file.keys();
+    std::vector<std::string> asked{"HKEY_CURRENT_USER\\Not\\In\\Any\\File"};
+    for (const std::size_t at : {std::size_t{0}, keys.size() / 2, keys.size() - 1}) {
+        if (at < keys.size()) asked.push_back(keys[at].first);
+    }
+    // Given a few bytes at a time, as a file is read: line ends and UTF-16 characters fall
+    // across the chunks.
+    const std::size_t chunk = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 7;
+    std::size_t at = 0;
+    const RegParseResult only = parseRegFile(
+        [&] {
+            const std::string_view next = bytes.substr(std::min(at, bytes.size()), chunk);
+            at += next.size();
+            return next;
+        },
+        asked);
+    FUZZ_CHECK_MSG(only.faults == whole.faults && only.faultCount == whole.faultCount,
+                   describe(only));
+    for (const std::string& path : asked) {
+        const RegKey* expected = whole.file.findKey(path);
+        const RegKey* kept = only.file.findKey(path);
+        FUZZ_CHECK_MSG((expected == nullptr) == (kept == nullptr), hex(path));
+        FUZZ_CHECK_MSG(expected == nullptr || expected->values == kept->values, hex(path));
+    }
+    for (const auto& entry : only.file.keys()) {
+        const std::string& path = entry.first;
+        const bool onTheWay = std::any_of(asked.begin(), asked.end(), [&](const std::string& a) {
+            return a == path || a.starts_with(path + '\\');
+        });
+        FUZZ_CHECK_MSG(onTheWay, hex(path));
     }
 }
 
@@ -283,7 +326,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    check(bytes, parseRegFile(bytes));
+    const RegParseResult result = parseRegFile(bytes);
+    check(bytes, result);
+    checkOnlyKeys(bytes, result);
     checkAsUtf16(bytes);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -68,11 +69,21 @@ bool isEndOfData(std::string_view rest) {
     return rest.empty() || rest.front() == ';';
 }
 
+// A table, since hex data is most of a large export.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> digits{};
+    for (int c = 0; c < 256; ++c) {
+        digits[static_cast<std::size_t>(c)] =
+            static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1);
+    }
+    return digits;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 std::size_t countHexDigits(std::string_view text) {
@@ -116,15 +127,24 @@ private:
 enum class Encoding { kAnsi, kUtf16Le };
 
 // The file's lines in UTF-8. Lines end at CR LF, LF or a lone CR, as regedit reads them; the
-// text after the last line end is a line too, if empty.
+// text after the last line end is a line too, if empty. The bytes come from the source a chunk
+// at a time, and only the line being read is held, however large the file.
 class LineReader {
 public:
-    LineReader(std::string_view bytes, Encoding encoding, FaultLog& faults)
-        : bytes_(bytes), encoding_(encoding), faults_(faults) {}
+    LineReader(const RegFileSource& source, FaultLog& faults) : source_(source), faults_(faults) {}
+
+    // The first bytes of the file, at least `count` of them unless the file is shorter.
+    std::string_view start(std::size_t count) {
+        while (window_.size() - pos_ < count && more()) {
+        }
+        return std::string_view(window_).substr(pos_);
+    }
+    void skip(std::size_t count) { pos_ = scan_ = pos_ + count; }
+    void setEncoding(Encoding encoding) { encoding_ = encoding; }
 
     // The line stays valid until the next call.
     bool next(std::string_view& line) {
-        if (pos_ > bytes_.size()) return false;
+        if (done_) return false;
         ++number_;
         line = encoding_ == Encoding::kAnsi ? nextAnsi() : nextUtf16();
         return true;
@@ -133,12 +153,55 @@ public:
     std::size_t number() const { return number_; }
 
 private:
+    // More bytes after the window's end, the bytes already read let go; false at the end.
+    bool more() {
+        if (atEnd_) return false;
+        window_.erase(0, pos_);
+        scan_ -= pos_;
+        pos_ = 0;
+        const std::string_view chunk = source_();
+        if (chunk.empty()) {
+            atEnd_ = true;
+            return false;
+        }
+        window_.append(chunk);
+        return true;
+    }
+
+    // Where the line from pos_ ends, and the length of its line end: 0 for the last line.
+    // The search goes on from where the last one stopped, so that a long line costs its length.
+    std::pair<std::size_t, std::size_t> findAnsiLineEnd() {
+        while (true) {
+            const std::string_view rest = std::string_view(window_).substr(scan_);
+            const void* lf = std::memchr(rest.data(), '\n', rest.size());
+            const std::size_t toLf =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data())
+                   : rest.size();
+            const void* cr = std::memchr(rest.data(), '\r', toLf);
+            if (cr == nullptr && lf == nullptr) {
+                scan_ = window_.size();
+                if (more()) continue;
+                return {window_.size(), 0};
+            }
+            const std::size_t end =
+                scan_ +
+                (cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data()) : toLf);
+            if (window_[end] == '\r' && end + 1 == window_.size() && !atEnd_) {
+                scan_ = end;  // an LF may follow in the next chunk
+                more();
+                continue;
+            }
+            const bool crLf =
+                window_[end] == '\r' && end + 1 < window_.size() && window_[end + 1] == '\n';
+            return {end, crLf ? 2 : 1};
+        }
+    }
+
     std::string_view nextAnsi() {
-        std::size_t end = bytes_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) end = bytes_.size();
-        const std::string_view raw = bytes_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n') ++pos_;
+        const auto [end, ending] = findAnsiLineEnd();
+        const std::string_view raw = std::string_view(window_).substr(pos_, end - pos_);
+        if (ending == 0) done_ = true;
+        pos_ = scan_ = end + ending;
         return wellFormed(raw);
     }
 
@@ -147,6 +210,19 @@ private:
     std::string_view wellFormed(std::string_view raw) {
         std::size_t at = 0;
         while (at < raw.size()) {
+            // ASCII eight bytes at a time.
+            std::uint64_t word = 0;
+            if (at + sizeof word <= raw.size()) {
+                std::memcpy(&word, raw.data() + at, sizeof word);
+                if ((word & 0x8080808080808080u) == 0) {
+                    at += sizeof word;
+                    continue;
+                }
+            }
+            if (static_cast<unsigned char>(raw[at]) < 0x80) {
+                ++at;
+                continue;
+            }
             const std::size_t length = utf::decodeUtf8(raw, at).length;
             if (length == 0) break;
             at += length;
@@ -168,17 +244,46 @@ private:
     }
 
     char16_t unitAt(std::size_t i) const {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes_[i]) |
-                                     static_cast<unsigned char>(bytes_[i + 1]) << 8);
+        return static_cast<char16_t>(static_cast<unsigned char>(window_[i]) |
+                                     static_cast<unsigned char>(window_[i + 1]) << 8);
+    }
+
+    // As findAnsiLineEnd, in whole units of two bytes from pos_.
+    std::pair<std::size_t, std::size_t> findUtf16LineEnd() {
+        while (true) {
+            std::size_t end = scan_;
+            while (end + 1 < window_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') {
+                end += 2;
+            }
+            if (end + 1 >= window_.size()) {
+                scan_ = end;
+                if (more()) continue;
+                return {scan_, 0};  // more() has moved the window
+            }
+            if (unitAt(end) == u'\r' && end + 3 >= window_.size() && !atEnd_) {
+                scan_ = end;
+                more();
+                continue;
+            }
+            const bool crLf =
+                unitAt(end) == u'\r' && end + 3 < window_.size() && unitAt(end + 2) == u'\n';
+            return {end, crLf ? 4 : 2};
+        }
     }
 
     std::string_view nextUtf16() {
-        std::size_t end = pos_;
-        while (end + 1 < bytes_.size() && unitAt(end) != u'\n' && unitAt(end) != u'\r') end += 2;
-        buffer_.clear();
+        const auto [end, ending] = findUtf16LineEnd();
+        // At most three bytes of UTF-8 for each unit, written in place: a large export is
+        // mostly this.
+        buffer_.resize((end - pos_) / 2 * 3);
+        char* out = buffer_.data();
         bool unpaired = false;
         for (std::size_t i = pos_; i < end; i += 2) {
             char32_t code = unitAt(i);
+            if (code < 0x80) {
+                *out++ = static_cast<char>(code);
+                continue;
+            }
             if (utf::isHighSurrogate(code) && i + 2 < end && utf::isLowSurrogate(unitAt(i + 2))) {
                 code = utf::fromSurrogates(code, unitAt(i + 2));
                 i += 2;
@@ -187,29 +292,33 @@ private:
                 code = '?';
                 unpaired = true;
             }
-            utf::appendUtf8(buffer_, code);
+            utf8_.clear();
+            utf::appendUtf8(utf8_, code);
+            out = std::copy(utf8_.begin(), utf8_.end(), out);
         }
+        buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
         if (unpaired) faults_.add(number_, "unpaired UTF-16 surrogate, read as ?");
-        if (end + 1 < bytes_.size()) {
-            pos_ = end + 2;
-            if (unitAt(end) == u'\r' && pos_ + 1 < bytes_.size() && unitAt(pos_) == u'\n') {
-                pos_ += 2;
-            }
-        } else {
-            if (end < bytes_.size()) {
+        if (ending == 0) {
+            if (end < window_.size()) {
                 faults_.add(number_, "the file ends in half a UTF-16 character, which is ignored");
             }
-            pos_ = bytes_.size() + 1;
+            done_ = true;
         }
+        pos_ = scan_ = end + ending;
         return buffer_;
     }
 
-    std::string_view bytes_;
-    Encoding encoding_;
+    const RegFileSource& source_;
     FaultLog& faults_;
-    std::size_t pos_ = 0;
+    Encoding encoding_ = Encoding::kAnsi;
+    std::string window_;    // the bytes of the file from pos_ on are those not read yet
+    std::size_t pos_ = 0;   // where the next line starts
+    std::size_t scan_ = 0;  // how far the search for its end has come
+    bool atEnd_ = false;    // the source has given all
+    bool done_ = false;     // the last line has been read
     std::size_t number_ = 0;
     std::string buffer_;
+    std::string utf8_;  // one character's
 };
 
 struct Unquoted {
@@ -222,31 +331,36 @@ struct Unquoted {
 
 // A quoted name or string at the start of text, with the escapes regedit reads: \\, \", \n
 // and \r. \0 makes the line unreadable; any other character after a backslash stands for
-// itself.
-Unquoted unquote(std::string_view text, std::string_view what) {
+// itself. The text is left empty when it is not kept, and only checked.
+Unquoted unquote(std::string_view text, std::string_view what, bool keep) {
     Unquoted result;
+    const auto add = [&](std::string_view part) {
+        if (keep) result.text.append(part);
+    };
     for (std::size_t i = 1; i < text.size(); ++i) {
+        // The plain run up to the next quote or backslash, whole.
+        std::size_t special = i;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\') ++special;
+        add(text.substr(i, special - i));
+        if (special == text.size()) break;
+        i = special;
         const char c = text[i];
         if (c == '"') {
             result.ok = true;
             result.end = i + 1;
             return result;
         }
-        if (c != '\\') {
-            result.text += c;
-            continue;
-        }
         if (++i == text.size()) break;
         switch (const char escaped = text[i]) {
             case 'n':
-                result.text += '\n';
+                add("\n");
                 break;
             case 'r':
-                result.text += '\r';
+                add("\r");
                 break;
             case '\\':
             case '"':
-                result.text += escaped;
+                add(text.substr(i, 1));
                 break;
             case '0':
                 result.problem = "\\0 in " + std::string(what);
@@ -257,7 +371,7 @@ Unquoted unquote(std::string_view text, std::string_view what) {
                                            ", read as " + escaped +
                                            " (\\\\ stands for a backslash)";
                 }
-                result.text += escaped;
+                add(text.substr(i, 1));
         }
     }
     result.problem = std::string(what) + " has no closing quote";
@@ -267,11 +381,22 @@ Unquoted unquote(std::string_view text, std::string_view what) {
 enum class HexChunk { kDone, kContinues, kBad };
 
 // One line's part of a hex list: bytes between commas; a backslash after the last comma
-// continues the list on the next line; a comment may end it.
-HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>& bytes) {
+// continues the list on the next line; a comment may end it. The bytes go into bytes when it
+// is given, and are only checked otherwise.
+HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>* bytes) {
     while (true) {
         text = trimLeft(text);
         if (text.empty()) return HexChunk::kDone;
+        // Two digits and a comma, as regedit writes every byte.
+        if (text.size() >= 3 && text[2] == ',' && hexDigit(text[0]) >= 0 &&
+            hexDigit(text[1]) >= 0) {
+            if (bytes != nullptr) {
+                bytes->push_back(
+                    static_cast<std::uint8_t>(hexDigit(text[0]) << 4 | hexDigit(text[1])));
+            }
+            text.remove_prefix(3);
+            continue;
+        }
         const std::size_t digits = countHexDigits(text);
         if (digits == 0) {
             if (text.front() == ';') return HexChunk::kDone;
@@ -280,7 +405,7 @@ HexChunk readHexChunk(std::string_view text, std::vector<std::uint8_t>& bytes) {
         }
         const std::optional<std::uint32_t> byte = hexValue(text.substr(0, digits));
         if (!byte || *byte > 0xFF) return HexChunk::kBad;
-        bytes.push_back(static_cast<std::uint8_t>(*byte));
+        if (bytes != nullptr) bytes->push_back(static_cast<std::uint8_t>(*byte));
         text.remove_prefix(digits);
         if (!text.starts_with(',')) return isEndOfData(text) ? HexChunk::kDone : HexChunk::kBad;
         text.remove_prefix(1);
@@ -324,10 +449,31 @@ std::vector<std::uint8_t> stringData(const std::vector<std::uint8_t>& bytes, Enc
     return {text.begin(), text.end()};
 }
 
+// The keys a parse keeps when it is not to keep them all: a tree of names like the file's.
+struct WantedKey {
+    bool values = false;  // asked for, not only on the way to a key that is
+    std::map<std::string, std::unique_ptr<WantedKey>, CaseInsensitiveLess> below;
+};
+
+// Calls name(text) for each name between backslashes in a path, in order, until it returns
+// false; false then.
+template <class Visit>
+bool eachName(std::string_view path, Visit name) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('\\', start);
+        if (!name(path.substr(start, slash - start))) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+using KeyLevel = std::map<std::string, std::unique_ptr<RegKey>, CaseInsensitiveLess>;
+
 class Parser {
 public:
-    Parser(LineReader& lines, Encoding encoding, FaultLog& faults)
-        : lines_(lines), encoding_(encoding), faults_(faults) {}
+    // wanted null: every key is kept.
+    Parser(LineReader& lines, Encoding encoding, FaultLog& faults, const WantedKey* wanted)
+        : lines_(lines), encoding_(encoding), faults_(faults), wanted_(wanted) {}
 
     void run() {
         std::string_view line;
@@ -355,6 +501,7 @@ private:
         std::size_t line;
         std::string name;
         std::uint32_t type;
+        bool kept;  // else the bytes are checked and let go
         std::vector<std::uint8_t> bytes;
     };
 
@@ -384,7 +531,8 @@ private:
     }
 
     // Full root name and the rest, or a reason why the path is not a key's.
-    std::optional<std::string> keyPath(std::string_view text, std::string& reason) {
+    // Into path, whose room is kept from one key to the next.
+    bool keyPath(std::string_view text, std::string& path, std::string& reason) {
         const std::size_t slash = text.find('\\');
         const std::string_view root = text.substr(0, slash);
         const auto known = std::find_if(kRoots.begin(), kRoots.end(), [&](const RootName& r) {
@@ -397,21 +545,21 @@ private:
                     reason += " (regedit reads only the full name, " + std::string(r.name) + ")";
                 }
             }
-            return std::nullopt;
+            return false;
         }
-        std::string path(known->name);
-        if (slash == std::string_view::npos) return path;
+        path.assign(known->name);
+        if (slash == std::string_view::npos) return true;
         // The registry takes a path ending in backslashes as the path without them.
         std::string_view rest = text.substr(slash + 1);
         while (rest.ends_with('\\')) rest.remove_suffix(1);
-        if (rest.empty()) return path;
+        if (rest.empty()) return true;
         if (rest.starts_with('\\') || rest.find("\\\\") != std::string_view::npos) {
             reason = "empty key name in the path";
-            return std::nullopt;
+            return false;
         }
         path += '\\';
         path += rest;
-        return path;
+        return true;
     }
 
     void keyLine(std::string_view text) {
@@ -433,46 +581,71 @@ private:
             if (inner.empty() || isBlank(inner.front())) {
                 return fault("expected a key right after [-" + std::string(kLineSkipped));
             }
-            const std::optional<std::string> path = keyPath(inner, reason);
-            if (!path) return fault(reason + "; the deletion is skipped");
-            if (path->find('\\') == std::string::npos) {
+            if (!keyPath(inner, path_, reason)) return fault(reason + "; the deletion is skipped");
+            if (path_.find('\\') == std::string::npos) {
                 return fault("a root key cannot be deleted" + std::string(kLineSkipped));
             }
-            deleteKey(*path);
+            deleteKey(path_);
             return;
         }
-        std::optional<std::string> path = keyPath(inner, reason);
-        if (!path) return fault(reason + std::string(kSectionSkipped));
-        current_ = &createKey(*std::move(path));
+        if (!keyPath(inner, path_, reason)) return fault(reason + std::string(kSectionSkipped));
+        const auto depth = static_cast<std::size_t>(std::count(path_.begin(), path_.end(), '\\'));
+        if (depth > kMaxKeyDepth) {
+            return fault("the key is " + std::to_string(depth) + " levels deep, past the " +
+                         std::to_string(kMaxKeyDepth) + " levels a registry can hold" +
+                         std::string(kSectionSkipped));
+        }
+        current_ = createKey(path_);
         section_ = Section::kKey;
     }
 
-    // As RegCreateKeyEx, which creates the parents that are missing.
-    RegKey& createKey(std::string path) {
-        const auto [key, created] = file_.keys.try_emplace(path);
-        if (created) {
-            for (std::size_t slash = path.rfind('\\'); slash != std::string::npos;
-                 slash = path.rfind('\\', slash - 1)) {
-                if (!file_.keys.try_emplace(path.substr(0, slash)).second) break;
+    // As RegCreateKeyEx, which creates the parents that are missing: one step a name. Null
+    // when the key's values are not kept.
+    RegKey* createKey(std::string_view path) {
+        KeyLevel* level = &file_.roots;
+        const WantedKey* wanted = wanted_;
+        RegKey* key = nullptr;
+        const bool kept = eachName(path, [&](std::string_view name) {
+            if (wanted != nullptr) {
+                const auto below = wanted->below.find(name);
+                if (below == wanted->below.end()) return false;
+                wanted = below->second.get();
             }
-        }
-        return key->second;
+            auto found = level->find(name);
+            if (found == level->end()) {
+                found = level->emplace(std::string(name), std::make_unique<RegKey>()).first;
+            }
+            key = found->second.get();
+            level = &key->subKeys;
+            return true;
+        });
+        return kept && (wanted == nullptr || wanted->values) ? key : nullptr;
     }
 
-    // The key and everything below it. "P\" to "P]" spans every path that starts with "P\",
-    // since ] follows \ and neither is a letter that folding could move.
-    void deleteKey(const std::string& path) {
-        file_.keys.erase(path);
-        file_.keys.erase(file_.keys.lower_bound(path + '\\'), file_.keys.lower_bound(path + ']'));
+    // The key and everything below it.
+    void deleteKey(std::string_view path) {
+        const std::size_t slash = path.rfind('\\');
+        KeyLevel* level = &file_.roots;
+        const bool found = eachName(path.substr(0, slash), [&](std::string_view name) {
+            const auto below = level->find(name);
+            if (below == level->end()) return false;
+            level = &below->second->subKeys;
+            return true;
+        });
+        if (!found) return;
+        const auto key = level->find(path.substr(slash + 1));
+        if (key != level->end()) level->erase(key);
     }
 
     void valueLine(std::string_view text) {
         const std::size_t firstLine = lines_.number();
+        // The value goes into a key that is kept; else it is only checked.
+        const bool kept = section_ == Section::kKey && current_ != nullptr;
         std::string name;
         std::string note;  // a fault of a line that is still read
         std::size_t pos = 1;
         if (text.front() == '"') {
-            Unquoted quoted = unquote(text, "the value's name");
+            Unquoted quoted = unquote(text, "the value's name", kept);
             if (!quoted.ok) return fault(quoted.problem + std::string(kLineSkipped));
             name = std::move(quoted.text);
             note = std::move(quoted.unknownEscape);
@@ -490,12 +663,12 @@ private:
                 return fault("unexpected text after =-" + std::string(kLineSkipped));
             }
             if (!note.empty()) fault(std::move(note));
-            if (section_ == Section::kKey) current_->values.erase(name);
+            if (section_ == Section::kKey && current_ != nullptr) current_->values.erase(name);
             if (section_ == Section::kNone) outsideAnyKey();
             return;
         }
         if (data.starts_with('"')) {
-            Unquoted quoted = unquote(data, "the string");
+            Unquoted quoted = unquote(data, "the string", kept);
             if (!quoted.ok) {
                 if (quoted.problem.ends_with("closing quote")) {
                     quoted.problem += " (a string cannot go on to the next line)";
@@ -506,6 +679,7 @@ private:
                 return fault("unexpected text after the string" + std::string(kLineSkipped));
             }
             if (note.empty()) note = std::move(quoted.unknownEscape);
+            if (!kept) return store({}, {}, note);
             value.type = kTypeSz;
             value.data.assign(quoted.text.begin(), quoted.text.end());
             value.data.push_back(0);
@@ -515,6 +689,7 @@ private:
             if (count == 0 || count > 8 || !isEndOfData(digits.substr(count))) {
                 return fault("expected dword: and 1 to 8 hex digits" + std::string(kLineSkipped));
             }
+            if (!kept) return store({}, {}, note);
             const std::uint32_t number = *hexValue(digits.substr(0, count));
             value.type = kTypeDword;  // little-endian, as the registry keeps it
             for (int shift = 0; shift < 32; shift += 8) {
@@ -534,19 +709,18 @@ private:
                 list.remove_prefix(digits + 2);
             }
             if (!note.empty()) fault(std::move(note));
-            pending_ = PendingHex{firstLine, std::move(name), type, {}};
+            pending_ = PendingHex{firstLine, std::move(name), type, kept, {}};
             readHex(list);
             return;
         } else {
             return fault("expected \"text\", dword:, hex:, hex(type): or - after =" +
                          std::string(kLineSkipped));
         }
-        if (!note.empty()) fault(std::move(note));
-        store(std::move(name), std::move(value));
+        store(std::move(name), std::move(value), note);
     }
 
     void readHex(std::string_view text) {
-        switch (readHexChunk(text, pending_->bytes)) {
+        switch (readHexChunk(text, pending_->kept ? &pending_->bytes : nullptr)) {
             case HexChunk::kDone:
                 return finishHex();
             case HexChunk::kContinues:
@@ -583,6 +757,7 @@ private:
     void finishHex() {
         PendingHex done = *std::move(pending_);
         pending_.reset();
+        if (!done.kept) return store(std::move(done.name), {});
         RegValue value{done.type, std::move(done.bytes)};
         if (isStringType(value.type)) value.data = stringData(value.data, encoding_);
         store(std::move(done.name), std::move(value));
@@ -593,10 +768,18 @@ private:
               std::string(kLineSkipped));
     }
 
+    // With the fault of a line that is still read, if there is one, first.
+    void store(std::string name, RegValue value, std::string& note) {
+        if (!note.empty()) fault(std::move(note));
+        store(std::move(name), std::move(value));
+    }
+
     void store(std::string name, RegValue value) {
         switch (section_) {
             case Section::kKey:
-                current_->values.insert_or_assign(std::move(name), std::move(value));
+                if (current_ != nullptr) {
+                    current_->values.insert_or_assign(std::move(name), std::move(value));
+                }
                 return;
             case Section::kNone:
                 return outsideAnyKey();
@@ -608,6 +791,8 @@ private:
     LineReader& lines_;
     Encoding encoding_;
     FaultLog& faults_;
+    const WantedKey* wanted_;
+    std::string path_;  // of the key line being read
     RegFile file_;
     Section section_ = Section::kNone;
     RegKey* current_ = nullptr;
@@ -638,11 +823,14 @@ bool readHeader(LineReader& lines, Encoding encoding, FaultLog& faults) {
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view left, std::string_view right) const noexcept {
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(foldAscii(a)) <
-                                                   static_cast<unsigned char>(foldAscii(b));
-                                        });
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (left[i] == right[i]) continue;
+        const auto a = static_cast<unsigned char>(foldAscii(left[i]));
+        const auto b = static_cast<unsigned char>(foldAscii(right[i]));
+        if (a != b) return a < b;
+    }
+    return left.size() < right.size();
 }
 
 const RegValue* RegKey::findValue(std::string_view name) const {
@@ -651,15 +839,43 @@ const RegValue* RegKey::findValue(std::string_view name) const {
 }
 
 const RegKey* RegFile::findKey(std::string_view path) const {
-    const auto found = keys.find(path);
-    return found == keys.end() ? nullptr : &found->second;
+    const KeyLevel* level = &roots;
+    const RegKey* key = nullptr;
+    const bool found = eachName(path, [&](std::string_view name) {
+        const auto below = level->find(name);
+        if (below == level->end()) return false;
+        key = below->second.get();
+        level = &key->subKeys;
+        return true;
+    });
+    return found ? key : nullptr;
+}
+
+std::vector<std::pair<std::string, const RegKey*>> RegFile::keys() const {
+    std::vector<std::pair<std::string, const RegKey*>> out;
+    // Depth first without recursion: each level's keys go on the stack last name first.
+    std::vector<std::pair<std::string, const RegKey*>> stack;
+    const auto push = [&](const std::string& prefix, const KeyLevel& level) {
+        for (auto key = level.rbegin(); key != level.rend(); ++key) {
+            stack.emplace_back(prefix + key->first, key->second.get());
+        }
+    };
+    push("", roots);
+    while (!stack.empty()) {
+        out.push_back(std::move(stack.back()));
+        stack.pop_back();
+        push(out.back().first + '\\', out.back().second->subKeys);
+    }
+    return out;
 }
 
 std::string RegFault::message() const {
     return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
 }
 
-RegParseResult parseRegFile(std::string_view bytes) {
+namespace {
+
+RegParseResult parse(const RegFileSource& source, const WantedKey* wanted) {
     RegParseResult result;
     FaultLog faults;
     const auto finish = [&] {
@@ -667,28 +883,73 @@ RegParseResult parseRegFile(std::string_view bytes) {
         result.faults = faults.takeFirst();
         return std::move(result);
     };
-    if (bytes.size() > kMaxRegFileSize) {
-        faults.add(0, std::string(kTooLargeReason));
-        return finish();
-    }
+    LineReader lines(source, faults);
+    const std::string_view start = lines.start(kUtf8Bom.size());
     Encoding encoding = Encoding::kAnsi;
-    if (bytes.starts_with(kUtf16LeBom)) {
+    if (start.starts_with(kUtf16LeBom)) {
         encoding = Encoding::kUtf16Le;
-        bytes.remove_prefix(kUtf16LeBom.size());
-    } else if (bytes.starts_with(kUtf16BeBom)) {
+        lines.skip(kUtf16LeBom.size());
+    } else if (start.starts_with(kUtf16BeBom)) {
         faults.add(1,
                    "UTF-16 big-endian (byte order mark FE FF) is not read, only UTF-16LE (FF "
                    "FE); nothing in the file is read");
         return finish();
-    } else if (bytes.starts_with(kUtf8Bom)) {
-        bytes.remove_prefix(kUtf8Bom.size());
+    } else if (start.starts_with(kUtf8Bom)) {
+        lines.skip(kUtf8Bom.size());
     }
-    LineReader lines(bytes, encoding, faults);
+    lines.setEncoding(encoding);
     if (!readHeader(lines, encoding, faults)) return finish();
-    Parser parser(lines, encoding, faults);
+    Parser parser(lines, encoding, faults, wanted);
     parser.run();
     result.file = parser.take();
     return finish();
+}
+
+}  // namespace
+
+namespace {
+
+RegParseResult tooLarge() {
+    RegParseResult result;
+    result.faults.push_back({0, std::string(kTooLargeReason)});
+    result.faultCount = 1;
+    return result;
+}
+
+// The bytes as a file would give them, a chunk at a time.
+RegFileSource wholeOf(std::string_view bytes) {
+    return [bytes]() mutable {
+        const std::string_view chunk = bytes.substr(0, std::size_t{1} << 16);
+        bytes.remove_prefix(chunk.size());
+        return chunk;
+    };
+}
+
+}  // namespace
+
+RegParseResult parseRegFile(std::string_view bytes) {
+    if (bytes.size() > kMaxRegFileSize) return tooLarge();
+    return parse(wholeOf(bytes), nullptr);
+}
+
+RegParseResult parseRegFile(std::string_view bytes, const std::vector<std::string>& onlyKeys) {
+    if (bytes.size() > kMaxRegFileSize) return tooLarge();
+    return parseRegFile(wholeOf(bytes), onlyKeys);
+}
+
+RegParseResult parseRegFile(const RegFileSource& source, const std::vector<std::string>& onlyKeys) {
+    WantedKey wanted;
+    for (const std::string& path : onlyKeys) {
+        WantedKey* at = &wanted;
+        eachName(path, [&](std::string_view name) {
+            auto& below = at->below[std::string(name)];
+            if (!below) below = std::make_unique<WantedKey>();
+            at = below.get();
+            return true;
+        });
+        at->values = true;
+    }
+    return parse(source, &wanted);
 }
 
 }  // namespace lurrin::platform

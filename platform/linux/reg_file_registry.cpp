@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/linux/reg_file_parser.h"
+#include "text/terminal_text.h"
 
 namespace lurrin::platform {
 
@@ -29,19 +30,33 @@ constexpr Status kErrorInvalidParameter = 87;
 constexpr std::uint32_t kWriteRights = kKeySetValue | kKeyCreateSubKey | kKeyCreateLink;
 
 // Which file was read, and as it was then. The size is there for file systems whose times
-// are coarse.
+// are coarse; the change time for a change that keeps the size and puts the modification time
+// back (touch -r, cp -p), which no one can set back.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     std::int64_t modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
     off_t size = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 FileIdentity identityOf(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+    return {status.st_dev,          status.st_ino,         status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec,
             status.st_size};
+}
+
+// Why a path that is there is not a file to read, or nothing when it is one.
+std::string notAFile(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
 struct ClosedAtTheEnd {
@@ -59,14 +74,18 @@ std::string systemError(const char* what) {
 struct Loaded {
     std::string path;
     FileIdentity identity;
+    std::vector<std::string> kept;  // the keys that were asked for when it was read
     std::shared_ptr<const RegFile> file;
     std::vector<std::string> complaints;  // the file's faults, one line each
 };
 
-// Reads and parses the file, or says why not. A file over the parser's limit is refused
-// without being read; one that grows while it is read, soon past the limit.
-std::optional<Loaded> load(const std::string& path, std::vector<std::string>& complaints) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads and parses the file, keeping only the keys asked for, or says why not. Whatever is
+// not a file is refused as soon as it is opened, before a byte is read, and the open itself
+// waits for no writer of a FIFO put there since it was looked at. A file over the parser's
+// limit is refused without being read; one that grows while it is read, soon past the limit.
+std::optional<Loaded> load(const std::string& path, const std::vector<std::string>& keep,
+                           std::vector<std::string>& complaints) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         complaints.push_back(systemError("cannot open the file"));
         return std::nullopt;
@@ -77,25 +96,44 @@ std::optional<Loaded> load(const std::string& path, std::vector<std::string>& co
         complaints.push_back(systemError("cannot read the file"));
         return std::nullopt;
     }
-    Loaded loaded{path, identityOf(status), std::make_shared<const RegFile>(), {}};
+    if (const std::string why = notAFile(status.st_mode); !why.empty()) {
+        complaints.push_back(why + ", not a file");
+        return std::nullopt;
+    }
+    Loaded loaded{path, identityOf(status), keep, std::make_shared<const RegFile>(), {}};
     if (static_cast<std::uint64_t>(status.st_size) > kMaxRegFileSize) {
         loaded.complaints.emplace_back(kTooLargeReason);
         return loaded;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    while (bytes.size() <= kMaxRegFileSize) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            complaints.push_back(systemError("cannot read the file"));
-            return std::nullopt;
-        }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+    // Read as it is parsed, a chunk at a time: only the line being read is held, and what the
+    // parse keeps.
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::uint64_t total = 0;
+    int readError = 0;
+    RegParseResult parsed = parseRegFile(
+        [&]() -> std::string_view {
+            if (readError != 0 || total > kMaxRegFileSize) return {};
+            while (true) {
+                const ssize_t count = read(fd, buffer.data(), buffer.size());
+                if (count < 0 && errno == EINTR) continue;
+                if (count < 0) readError = errno;
+                if (count <= 0) return {};
+                total += static_cast<std::uint64_t>(count);
+                // Grown past the limit while read: as if too large from the start.
+                if (total > kMaxRegFileSize) return {};
+                return {buffer.data(), static_cast<std::size_t>(count)};
+            }
+        },
+        keep);
+    if (readError != 0) {
+        errno = readError;
+        complaints.push_back(systemError("cannot read the file"));
+        return std::nullopt;
     }
-    RegParseResult parsed = parseRegFile(bytes);
+    if (total > kMaxRegFileSize) {
+        loaded.complaints.emplace_back(kTooLargeReason);
+        return loaded;
+    }
     for (const RegFault& fault : parsed.faults) loaded.complaints.push_back(fault.message());
     if (parsed.faultCount > parsed.faults.size()) {
         loaded.complaints.push_back(std::to_string(parsed.faultCount - parsed.faults.size()) +
@@ -114,11 +152,16 @@ bool currentUserMayWrite(const std::string& path) {
 RegFileLocation besideTheProgramOr(const std::string& programFolder,
                                    const std::string& systemPath) {
     const std::string beside = programFolder + "/machine.reg";
+    const std::string instead = ", so the registry file read is " + systemPath;
     struct stat status {};
-    if (stat(beside.c_str(), &status) != 0) return {systemPath, {}};
+    if (stat(beside.c_str(), &status) != 0) {
+        // None there is the usual case of an installed program; any other reason is said.
+        if (errno == ENOENT) return {systemPath, {}};
+        return {systemPath, beside + ": " + std::strerror(errno) + instead};
+    }
     if (S_ISREG(status.st_mode)) return {beside, {}};
-    return {systemPath, beside + ": " + (S_ISDIR(status.st_mode) ? "a folder" : "not a file") +
-                            ", so the registry file read is " + systemPath};
+    return {systemPath,
+            beside + ": " + (S_ISDIR(status.st_mode) ? "a folder" : "not a file") + instead};
 }
 
 struct OpenKey {
@@ -137,9 +180,17 @@ struct RegFileRegistry::State {
     std::vector<std::string> lastSaid;
     std::unordered_map<KeyHandle, OpenKey> open;
     KeyHandle lastHandle = 0;
+    // Every key path asked for so far: what a reading of the file keeps. The program asks for
+    // two, so that a file of any size costs only what those keys hold.
+    std::vector<std::string> asked;
 
-    // The file as it is now: read again only when it is another file or has changed.
-    std::shared_ptr<const RegFile> current() {
+    // The file as it is now, with the key at keyPath if the file has it: read again only when
+    // it is another file, has changed, or was read before this key was asked for.
+    std::shared_ptr<const RegFile> current(const std::string& keyPath) {
+        const bool known = std::any_of(asked.begin(), asked.end(), [&](const std::string& key) {
+            return !CaseInsensitiveLess{}(key, keyPath) && !CaseInsensitiveLess{}(keyPath, key);
+        });
+        if (!known) asked.push_back(keyPath);
         const RegFileLocation location = locate();
         std::vector<std::string> said;
         if (!location.note.empty()) said.push_back(location.note);
@@ -150,7 +201,10 @@ struct RegFileRegistry::State {
         }
         if (said != lastSaid) {
             // One write of each whole line, so that it is not interleaved with other output.
-            for (const std::string& line : said) std::cerr << ("lurrin: " + line + '\n');
+            // The lines quote the file and its path, which may hold a terminal's controls.
+            for (const std::string& line : said) {
+                std::cerr << ("lurrin: " + escapedForTerminal(line) + '\n');
+            }
             std::cerr << std::flush;
             lastSaid = std::move(said);
         }
@@ -167,13 +221,15 @@ struct RegFileRegistry::State {
             if (errno != ENOENT) complaints.push_back(systemError("cannot open the file"));
             return empty;
         }
-        if (S_ISDIR(status.st_mode)) {
+        // Nothing but a file is opened: a device may do something on its open, a FIFO waits.
+        if (const std::string why = notAFile(status.st_mode); !why.empty()) {
             loaded.reset();
-            complaints.push_back("a folder, not a file");
+            complaints.push_back(why + ", not a file");
             return empty;
         }
-        if (!loaded || loaded->path != filePath || loaded->identity != identityOf(status)) {
-            loaded = load(filePath, complaints);
+        if (!loaded || loaded->path != filePath || loaded->identity != identityOf(status) ||
+            loaded->kept.size() != asked.size()) {
+            loaded = load(filePath, asked, complaints);
             if (!loaded) return empty;
         }
         complaints.insert(complaints.end(), loaded->complaints.begin(), loaded->complaints.end());
@@ -214,7 +270,7 @@ Status RegFileRegistry::RegOpenKeyExA(KeyHandle key, const char* subKey, std::ui
     }
 
     const std::lock_guard lock(state_->mutex);
-    std::shared_ptr<const RegFile> file = state_->current();
+    std::shared_ptr<const RegFile> file = state_->current(path);
     const RegKey* found = file->findKey(path);
     if (found == nullptr) return kErrorFileNotFound;
     // Write rights follow the file's: a standard user may not change the machine's keys.

@@ -24,9 +24,23 @@ run_fuzz_targets() (
         # in fuzz/corpus stay as committed.
         mkdir "$tmp/$target"
         cp fuzz/corpus/"$target"/* "$tmp/$target/"
-        local options=(-max_total_time=30 -timeout=10 -rss_limit_mb=2048 -max_len=4096
-                       -print_final_stats=1 -artifact_prefix="$tmp/$target-")
+        # An input that takes 2 s is a hang: every input here is at most a few kilobytes.
+        local options=(-timeout=2 -rss_limit_mb=2048 -print_final_stats=1
+                       -artifact_prefix="$tmp/$target-")
         [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+        if [ "$target" = reg_file ]; then
+            # A key 50,000 levels deep is too large for a seed, whose length the run cuts to
+            # -max_len: made here and run whole, once, before the run from the seeds.
+            registry_key_of_depth 50000 >"$tmp/depth_50000.reg"
+            echo "Running fuzz_reg_file on a key 50,000 levels deep"
+            if ! build/fuzz/fuzz/fuzz_reg_file "${options[@]}" "$tmp/depth_50000.reg" \
+                    >"$tmp/depth.log" 2>&1; then
+                tail -n 60 "$tmp/depth.log"
+                echo "fuzz_reg_file failed on a key 50,000 levels deep" >&2
+                exit 1
+            fi
+        fi
+        options+=(-max_total_time=30 -max_len=4096)
         echo "Fuzzing fuzz_$target for 30 s"
         if ! UBSAN_OPTIONS=print_stacktrace=1 build/fuzz/fuzz/fuzz_"$target" "${options[@]}" \
                 "$tmp/$target" >"$tmp/$target.log" 2>&1; then
@@ -45,6 +59,13 @@ run_fuzz_targets() (
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$tmp/$target.log"
     done
 )
+
+# A .reg file with one key that many levels below HKEY_CURRENT_USER, and a value in it.
+registry_key_of_depth() {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER'
+    printf '\\k%.0s' $(seq "$1")
+    printf ']\r\n"v"="deep"\r\n'
+}
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     cd "$(dirname "${BASH_SOURCE[0]}")/../.."

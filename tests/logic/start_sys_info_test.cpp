@@ -200,6 +200,16 @@ TEST_F(StartSysInfoFakes, SaysWhyALaunchFailedOnOneLineBesideTheMessage) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+TEST_F(StartSysInfoFakes, AReasonQuotingTheRegistryReachesTheTerminalEscaped) {
+    registry.keys[kPathKey]["PATH"] = stringValue("C:\\\x1b[2J\x1b]0;title\x07.exe");
+    launcher.failure = "C:\\\x1b[2J\x1b]0;title\x07.exe: No such file or directory";
+    testing::internal::CaptureStderr();
+    start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: System Information: C:\\\\x1b[2J\\x1b]0;title\\x07.exe: No such file or "
+              "directory\n");
+}
+
 TEST_F(StartSysInfoFakes, AnErrorInTheRegistryIsSaidAndTheKeyClosed) {
     registry.keys[kPathKey]["PATH"] = stringValue("C:\\msinfo32.exe");
     registry.queryThrows = true;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -439,7 +441,7 @@ TEST_P(RegFileBadKeys, SkipTheKeyAndItsValuesAndNameTheLine) {
         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Before]\r\n\"b\"=\"1\"\r\n" +
         GetParam().line + "\r\n\"lost\"=\"x\"\r\n" + kSection + "\"after\"=\"2\"\r\n");
     EXPECT_EQ(messages(result), GetParam().faults);
-    EXPECT_THAT(result.file.keys,
+    EXPECT_THAT(result.file.keys(),
                 ElementsAre(Key("HKEY_LOCAL_MACHINE"), Key("HKEY_LOCAL_MACHINE\\SOFTWARE"),
                             Key("HKEY_LOCAL_MACHINE\\SOFTWARE\\Before"), Key(kTestKey)));
     EXPECT_THAT(result.file.findKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Before")->values,
@@ -505,7 +507,7 @@ TEST(RegFileKeys, TakeTheFiveRootsIgnoringCaseAndCreateEveryParent) {
         "[HkEy_CuRrEnT_uSeR\\Software]\r\n");
     EXPECT_THAT(messages(result), IsEmpty());
     EXPECT_THAT(
-        result.file.keys,
+        result.file.keys(),
         ElementsAre(Key("HKEY_CLASSES_ROOT"), Key("HKEY_CLASSES_ROOT\\.reg"),
                     Key("HKEY_CURRENT_CONFIG"), Key("HKEY_CURRENT_USER"),
                     Key("HKEY_CURRENT_USER\\Software"), Key("HKEY_LOCAL_MACHINE"),
@@ -571,7 +573,7 @@ TEST(RegFileDeletions, ApplyInFileOrderToTheKeyAndEverythingBelowIt) {
         "[HKEY_LOCAL_MACHINE\\A\\B]\r\n\"y\"=\"2\"\r\n"
         "[-HKEY_LOCAL_MACHINE\\Nothing\\There]\r\n");
     EXPECT_THAT(messages(result), IsEmpty());
-    EXPECT_THAT(result.file.keys,
+    EXPECT_THAT(result.file.keys(),
                 ElementsAre(Key("HKEY_LOCAL_MACHINE"), Key("HKEY_LOCAL_MACHINE\\A"),
                             Key("HKEY_LOCAL_MACHINE\\A\\B"), Key("HKEY_LOCAL_MACHINE\\A\\B C"),
                             Key("HKEY_LOCAL_MACHINE\\A\\BC")));
@@ -616,7 +618,7 @@ TEST_P(RegFileHeaders, AreRegeditsTwoOnTheFirstLineOrNothingIsRead) {
         EXPECT_TRUE(valueOf(result, "HKEY_CURRENT_USER\\A", "v"));
     } else {
         EXPECT_THAT(messages(result), ElementsAre(GetParam().fault));
-        EXPECT_THAT(result.file.keys, IsEmpty());
+        EXPECT_THAT(result.file.keys(), IsEmpty());
     }
 }
 
@@ -889,9 +891,98 @@ TEST(RegFileLimits, LongContinuationsAndManySectionsStayLinear) {
     for (int i = 0; i < 50'000; ++i) bytes += "[HKEY_CURRENT_USER\\K" + std::to_string(i) + "]\n";
     const RegParseResult result = parseRegFile(bytes);
     EXPECT_THAT(messages(result), IsEmpty());
-    EXPECT_EQ(result.file.keys.size(), 3 + 1 + 50'000u);
+    EXPECT_EQ(result.file.keys().size(), 3 + 1 + 50'000u);
     EXPECT_EQ(valueOf(result, kTestKey, "v")->data.size(), 100'001u);
 }
+
+// A key line of that many levels below HKEY_CURRENT_USER, each name one letter.
+std::string keyOfDepth(std::size_t levels) {
+    std::string path = "HKEY_CURRENT_USER";
+    for (std::size_t i = 0; i < levels; ++i) path += "\\k";
+    return path;
+}
+
+TEST(RegFileLimits, AKeyPastTheRegistrysDepthIsSkippedAndNamed) {
+    const std::string deepest = keyOfDepth(512);
+    const RegParseResult result =
+        parseRegFile(std::string(kHeader) + "[" + deepest + "]\r\n\"v\"=\"1\"\r\n[" +
+                     keyOfDepth(513) + "]\r\n\"v\"=\"2\"\r\n[" + keyOfDepth(50'000) + "]\r\n");
+    EXPECT_THAT(messages(result),
+                ElementsAre("line 4: the key is 513 levels deep, past the 512 levels a registry "
+                            "can hold; the key and the values below it are skipped",
+                            "line 6: the key is 50000 levels deep, past the 512 levels a registry "
+                            "can hold; the key and the values below it are skipped"));
+    EXPECT_EQ(valueOf(result, deepest, "v"), sz("1"));
+    EXPECT_EQ(result.file.findKey(deepest)->subKeys.size(), 0u);
+    EXPECT_EQ(result.file.keys().size(), 513u);
+}
+
+// Each fixture read keeping one key at a time: that key as the whole reading has it, the same
+// faults, and of the others only the keys on the way to it.
+class RegFileOnlyKeys : public testing::TestWithParam<std::string> {};
+
+TEST_P(RegFileOnlyKeys, KeepTheKeyAsTheWholeReadingHasItAndNothingElse) {
+    const std::string bytes = fixture(GetParam());
+    const RegParseResult whole = parseRegFile(bytes);
+    ASSERT_GT(whole.file.keys().size(), 3u);
+    for (const auto& [path, key] : whole.file.keys()) {
+        SCOPED_TRACE(path);
+        const RegParseResult only = parseRegFile(bytes, {path});
+        EXPECT_EQ(only.faults, whole.faults);
+        EXPECT_EQ(only.faultCount, whole.faultCount);
+        const RegKey* kept = only.file.findKey(path);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->values, key->values);
+        const std::size_t depth =
+            static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\'));
+        EXPECT_EQ(only.file.keys().size(), depth + 1);  // the root, the keys between, the key
+    }
+    // Asked for what the file does not have, or in another case.
+    const RegParseResult none = parseRegFile(bytes, {"HKEY_LOCAL_MACHINE\\Nowhere"});
+    EXPECT_EQ(none.file.findKey("HKEY_LOCAL_MACHINE\\Nowhere"), nullptr);
+    const std::string last = whole.file.keys().back().first;
+    std::string upper = last;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(parseRegFile(bytes, {upper}).file.findKey(last), nullptr);
+}
+
+// The same files given a few bytes at a time, so that line ends, CR LF pairs and UTF-16
+// characters fall across the chunks.
+TEST_P(RegFileOnlyKeys, ReadInChunksOfAnySizeAsWhole) {
+    const std::string end = "\r\n[HKEY_CURRENT_USER\\End]\r\n\"v\"=\"z\"\r";
+    const bool utf16 = GetParam().find("utf16") != std::string::npos;
+    const std::string bytes = fixture(GetParam()) + (utf16 ? asUtf16(end).substr(2) : end);
+    const RegParseResult whole = parseRegFile(bytes);
+    const std::string last = "HKEY_CURRENT_USER\\End";
+    for (const std::size_t size : {1u, 2u, 3u, 5u, 64u}) {
+        SCOPED_TRACE(size);
+        std::size_t at = 0;
+        const RegParseResult chunked = parseRegFile(
+            [&] {
+                const std::string_view chunk = std::string_view(bytes).substr(at, size);
+                at += chunk.size();
+                return chunk;
+            },
+            {last});
+        EXPECT_EQ(chunked.faults, whole.faults);
+        EXPECT_EQ(chunked.faultCount, whole.faultCount);
+        ASSERT_NE(chunked.file.findKey(last), nullptr);
+        EXPECT_EQ(chunked.file.findKey(last)->values, whole.file.findKey(last)->values);
+        EXPECT_EQ(valueOf(chunked, last, "v"), sz("z"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RegFileOnlyKeys,
+                         testing::Values("export_regedit5_utf16le.reg", "export_regedit4_ansi.reg",
+                                         "hand_edited_faults_ansi.reg",
+                                         "hand_edited_faults_utf16le.reg"),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             std::string name;
+                             for (const char c : row.param.substr(0, row.param.find('.'))) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             }
+                             return name;
+                         });
 
 TEST(RegFileLimits, EveryTruncationKeepsItsFaultsWithinTheFile) {
     const std::string whole = std::string(kHeader) + kSection +

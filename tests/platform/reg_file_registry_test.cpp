@@ -5,14 +5,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "case_name.h"
@@ -347,10 +352,11 @@ TEST_F(RegFileRegistryFolder, ReadsTheFileAgainOnlyWhenItIsAnotherOrModified) {
     setModified(file, 1'000'000);
     EXPECT_EQ(path(registry), "/bin/one");
 
-    // The same size and modification time: the file is taken as read, and not parsed again.
+    // Changed in place with the same size and the modification time put back, as touch -r and
+    // cp -p leave it: the change time, which no one can set, tells.
     write(file, withPath("/bin/two"));
     setModified(file, 1'000'000);
-    EXPECT_EQ(path(registry), "/bin/one");
+    EXPECT_EQ(path(registry), "/bin/two");
     setModified(file, 1'000'001);
     EXPECT_EQ(path(registry), "/bin/two");
 
@@ -363,6 +369,29 @@ TEST_F(RegFileRegistryFolder, ReadsTheFileAgainOnlyWhenItIsAnotherOrModified) {
 
     std::filesystem::remove(file);
     EXPECT_EQ(path(registry), "(none)");
+}
+
+// What this process has read from files so far, in bytes.
+std::uint64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t count = 0;
+    while (io >> field >> count) {
+        if (field == "rchar:") return count;
+    }
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+TEST_F(RegFileRegistryFolder, ReadsAFileThatStaysAsItWasOnlyOnce) {
+    std::string bytes = withPath("/bin/one");
+    bytes += ";" + std::string(1 << 20, 'x') + "\r\n";
+    write(file, bytes);
+    RegFileRegistry registry(file, neverWritable);
+    EXPECT_EQ(path(registry), "/bin/one");
+    const std::uint64_t before = bytesRead();
+    EXPECT_EQ(path(registry), "/bin/one");
+    EXPECT_LT(bytesRead() - before, bytes.size() / 2);
 }
 
 TEST_F(RegFileRegistryFolder, AnOpenKeyKeepsTheFileItWasOpenedOn) {
@@ -468,7 +497,15 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"Folder", [](const auto& at) { std::filesystem::create_directory(at); }, false,
                    ": a folder, so the registry file read is /etc/lurrin/x.reg"},
         BesideCase{"Fifo", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, false,
-                   ": not a file, so the registry file read is /etc/lurrin/x.reg"}),
+                   ": not a file, so the registry file read is /etc/lurrin/x.reg"},
+        BesideCase{"SymlinkLoop",
+                   [](const auto& at) { std::filesystem::create_symlink(at.filename(), at); },
+                   false,
+                   ": Too many levels of symbolic links, so the registry file read is "
+                   "/etc/lurrin/x.reg"},
+        BesideCase{"LinkToNothing",
+                   [](const auto& at) { std::filesystem::create_symlink("gone.reg", at); }, false,
+                   ""}),
     CaseName());
 
 struct UnreadableCase {
@@ -506,6 +543,71 @@ INSTANTIATE_TEST_SUITE_P(
                                    "line 1: UTF-16 big-endian (byte order mark FE FF) is not "
                                    "read"}),
     CaseName());
+
+// A FIFO or a device in the file's place, made in the test's folder.
+struct NotAFileCase {
+    const char* name;
+    mode_t mode;
+    std::string reason;
+    friend void PrintTo(const NotAFileCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RegFileRegistryNotAFile : public RegFileRegistryFolder,
+                                public testing::WithParamInterface<NotAFileCase> {};
+
+// Looks the key up on a thread of its own while this one watches the FIFO: a lookup that
+// opened it and waits for a writer is seen as a reader, and freed by a writer so that the test
+// ends in a failure rather than a hang.
+TEST_P(RegFileRegistryNotAFile, IsRefusedAtOnceWithOneLine) {
+    // A character device as /dev/zero is (1, 5), endless zeros, private to this folder.
+    if (mknod(file.c_str(), GetParam().mode | 0666, makedev(1, 5)) != 0) {
+        GTEST_SKIP() << "mknod: " << std::strerror(errno) << " (the test needs root)";
+    }
+    RegFileRegistry registry(file, neverWritable);
+    testing::internal::CaptureStderr();
+    std::atomic<bool> done = false;
+    Status status = kErrorSuccess;
+    std::thread lookup([&] {
+        KeyHandle key = 0;
+        status = registry.RegOpenKeyExA(kHKeyLocalMachine, kMsinfoKey, 0, kKeyRead, &key);
+        done = true;
+    });
+    bool waited = false;
+    while (!done) {
+        if (!S_ISFIFO(GetParam().mode)) {
+            std::this_thread::yield();
+            continue;
+        }
+        const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            waited = true;
+            close(writer);
+        }
+        std::this_thread::yield();
+    }
+    lookup.join();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(waited) << "the lookup opened the FIFO and waited for a writer";
+    EXPECT_EQ(status, kErrorFileNotFound);
+    EXPECT_EQ(said, "lurrin: " + file + ": " + GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegFileRegistryNotAFile,
+                         testing::Values(NotAFileCase{"Fifo", S_IFIFO, "a FIFO, not a file"},
+                                         NotAFileCase{"CharacterDevice", S_IFCHR,
+                                                      "a device, not a file"}),
+                         CaseName());
+
+TEST_F(RegFileRegistryFolder, WritesTheFilesControlCharactersEscaped) {
+    write(file, "Windows Registry Editor Version 5.00\r\n[HKEY_\x1b[2J\x1b]0;owned\x07]\r\n");
+    RegFileRegistry registry(file, neverWritable);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(path(registry), "(none)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lurrin: " + file +
+                  ": line 2: unknown root key \"HKEY_\\x1b[2J\\x1b]0;owned\\x07\"; the key and the "
+                  "values below it are skipped\n");
+}
 
 TEST(RegFileRegistryFiles, KeepsTheGoodLinesOfAMalformedFile) {
     RegFileRegistry registry(kFixtures + "/malformed.reg", neverWritable);
