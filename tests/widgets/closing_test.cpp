@@ -172,8 +172,10 @@ TEST_F(ClosingOverAnOldFile, OfGarbageIsSavedAndTheOneLineSaysWhatWasDropped) {
         "ELF\x02\x01\x01\n\x01\x02\xff\xfe\n[Other]\nkept=yes\n");
     const QStringList warnings = closeAndCollectWarnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
-    EXPECT_EQ(warnings[0], "lurrin: the window position was saved to " + settings.folder() +
-                               "/LURRIN.conf; 2 lines in it that were not settings were dropped");
+    EXPECT_EQ(warnings[0].toStdString(),
+              ("lurrin: the window position was saved to " + settings.folder() +
+               "/LURRIN.conf; 2 lines in it that were not settings were dropped")
+                  .toStdString());
     const std::unique_ptr<QSettings> stored = settings.stored();
     EXPECT_EQ(stored->status(), QSettings::NoError);
     EXPECT_EQ(stored->value("Other/kept").toString(), "yes");
