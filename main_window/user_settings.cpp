@@ -32,12 +32,14 @@ UserSettingsSave saveToRegistry(const std::u16string& key, std::u16string_view s
 UserSettingsSave saveUserSettings(std::u16string_view section,
                                   const std::vector<SettingValue>& values) {
     const std::unique_ptr<platform::SettingsFile> file = platform::makeUserSettingsFile();
-    if (!file)
+    if (!file) {
         return saveToRegistry(platform::userSettingsRegistryKey(kApplicationTitle), section,
                               values);
+    }
     // Where QSettings keeps an application's settings, so that files written before stay in use.
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         "/" + toQString(kApplicationTitle) + ".conf";
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString path = folder + "/" + toQString(kApplicationTitle) + ".conf";
+    if (folder.isEmpty()) return {false, path, "no configuration folder is known"};
     std::vector<platform::SettingsEntry> entries;
     for (const SettingValue& value : values) entries.push_back({value.key, value.text});
     const platform::SettingsSave save = file->saveSection(toU16(path), section, entries);
