@@ -158,6 +158,7 @@ protected:
 
 TEST_F(ClosingOverAnOldFile, KeepsItsOtherGroupsAndReplacesItsOwnValues) {
     put("[Other]\nkept=yes\n\n[Settings]\nMainLeft=1\nMainExtra=2\n");
+    if (IsSkipped()) return;
     const int left = window->frameGeometry().x();
     EXPECT_EQ(closeAndCollectWarnings(), QStringList());
     const std::unique_ptr<QSettings> stored = settings.stored();
@@ -170,6 +171,7 @@ TEST_F(ClosingOverAnOldFile, KeepsItsOtherGroupsAndReplacesItsOwnValues) {
 TEST_F(ClosingOverAnOldFile, OfGarbageIsSavedAndTheOneLineSaysWhatWasDropped) {
     put("\x7f"
         "ELF\x02\x01\x01\n\x01\x02\xff\xfe\n[Other]\nkept=yes\n");
+    if (IsSkipped()) return;
     const QStringList warnings = closeAndCollectWarnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
     EXPECT_EQ(warnings[0].toStdString(),
