@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,10 +24,6 @@ namespace lurrin::platform {
 
 namespace {
 
-// What QSaveFile, which earlier versions wrote through, names its temporary files: the file's
-// name, a dot and six letters or digits. One that has not changed for this long is no save in
-// progress.
-constexpr std::time_t kAbandonedAfterSeconds = 60;
 constexpr int kRandomLength = 6;
 
 std::string errorText(int error) {
@@ -47,10 +42,6 @@ bool isPlain(std::u16string_view text) {
         if (!letterOrDigit && c != u'-' && c != u'_' && c != u'.') return false;
     }
     return true;
-}
-
-bool isLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 std::string kindOf(mode_t mode) {
@@ -165,15 +156,14 @@ std::optional<std::string> readOldFile(const Target& target, OldFile& old) {
 }
 
 // A temporary file of this process is left only by a save that failed to remove it; one of
-// another process only when that process is gone. Files of QSaveFile's naming are removed
-// once they are old enough.
+// another process only when that process is gone. Those that QSaveFile left in earlier
+// versions stay: "LURRIN.conf." and six letters may as well be the user's own backup.
 void removeAbandonedTemporaries(const Target& target) {
     Descriptor folder(open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return;
     DIR* listing = fdopendir(dup(folder.get()));
     if (!listing) return;
     const std::string ours = target.name + ".tmp-";
-    const std::string qts = target.name + ".";
     std::vector<std::string> abandoned;
     while (const dirent* entry = readdir(listing)) {
         const std::string_view name = entry->d_name;
@@ -189,17 +179,6 @@ void removeAbandonedTemporaries(const Target& target) {
             const bool gone =
                 pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
             if (gone) abandoned.emplace_back(name);
-        } else if (name.starts_with(qts) && name.size() == qts.size() + kRandomLength) {
-            const std::string_view random = name.substr(qts.size());
-            bool matches = true;
-            for (char c : random) matches = matches && isLetterOrDigit(c);
-            struct stat status {};
-            if (matches &&
-                fstatat(folder.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(status.st_mode) &&
-                std::time(nullptr) - status.st_mtime > kAbandonedAfterSeconds) {
-                abandoned.emplace_back(name);
-            }
         }
     }
     closedir(listing);

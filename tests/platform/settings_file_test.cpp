@@ -429,14 +429,14 @@ TEST_F(PosixSettings, RemovesTheTemporaryFilesOfKilledSavesOnly) {
     const std::string killed =
         make(settingsTemporaryPrefix("LURRIN.conf", endedProcess()) + "a1B2c3");
     const std::vector<std::string> kept{
-        make("LURRIN.conf.Qr34St"), make("LURRIN.conf.backup"),
+        // QSaveFile's naming, as earlier versions left them, is also the naming of a backup.
+        make("LURRIN.conf.QrStUv"), make("LURRIN.conf.backup"),
         make(settingsTemporaryPrefix("LURRIN.conf", getppid()) + "a1B2c3"),
         make(settingsTemporaryPrefix("OTHER.conf", endedProcess()) + "a1B2c3")};
-    // QSaveFile's, as earlier versions left them: removed once too old to be a save under way.
-    const std::string qtLeftover = make("LURRIN.conf.Xy12Zw");
-    fs::last_write_time(folder / qtLeftover,
-                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
-
+    for (const std::string& name : kept) {
+        fs::last_write_time(folder / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
     ASSERT_TRUE(save().saved);
     std::vector<std::string> expected = kept;
     expected.push_back("LURRIN.conf");
