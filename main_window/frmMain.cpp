@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
@@ -315,17 +314,13 @@ void frmMain::saveGeometrySettings() {
                        isMinimized());
     if (values.empty()) return;
 
-    const std::unique_ptr<QSettings> settings = openUserSettings();
-    settings->beginGroup(toQString(kGeometrySection));
-    for (const SettingValue& value : values) {
-        settings->setValue(toQString(value.key), toQString(value.text));
-    }
-    settings->endGroup();
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
-        qWarning().noquote() << "lurrin: the window position was not saved to"
-                             << settings->fileName() + ":"
-                             << whyUserSettingsCannotBeWritten(*settings);
+    const UserSettingsSave save = saveUserSettings(kGeometrySection, values);
+    if (!save.saved) {
+        qWarning().noquote() << "lurrin: the window position was not saved to" << save.store + ":"
+                             << save.why;
+    } else if (!save.why.isEmpty()) {
+        qWarning().noquote() << "lurrin: the window position was saved to" << save.store + ";"
+                             << save.why;
     }
 }
 

@@ -1,9 +1,8 @@
 #include "main_window/user_settings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <memory>
 
 #include "build_info.h"
 #include "platform/services.h"
@@ -11,33 +10,40 @@
 
 namespace lurrin {
 
-std::unique_ptr<QSettings> openUserSettings() {
-    const std::u16string key = platform::userSettingsRegistryKey(kApplicationTitle);
+namespace {
+
+UserSettingsSave saveToRegistry(const std::u16string& key, std::u16string_view section,
+                                const std::vector<SettingValue>& values) {
     // Named by its key rather than as organisation and application: QSettings would put an
     // application-less store under Software\LURRIN\OrganizationDefaults.
-    if (!key.empty()) return std::make_unique<QSettings>(toQString(key), QSettings::NativeFormat);
-    return std::make_unique<QSettings>(toQString(kApplicationTitle));
+    QSettings settings(toQString(key), QSettings::NativeFormat);
+    settings.beginGroup(toQString(section));
+    for (const SettingValue& value : values) {
+        settings.setValue(toQString(value.key), toQString(value.text));
+    }
+    settings.endGroup();
+    settings.sync();
+    const bool saved = settings.status() == QSettings::NoError;
+    return {saved, settings.fileName(), saved ? QString() : "the registry refused the write"};
 }
 
-QString whyUserSettingsCannotBeWritten(const QSettings& settings) {
-    if (!platform::userSettingsRegistryKey(kApplicationTitle).empty()) {
-        return QStringLiteral("the registry refused the write");
+}  // namespace
+
+UserSettingsSave saveUserSettings(std::u16string_view section,
+                                  const std::vector<SettingValue>& values) {
+    const std::unique_ptr<platform::SettingsFile> file = platform::makeUserSettingsFile();
+    if (!file) {
+        return saveToRegistry(platform::userSettingsRegistryKey(kApplicationTitle), section,
+                              values);
     }
-    // Trying the same write by hand tells why.
-    const QString path = settings.fileName();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return QStringLiteral("its folder cannot be created");
-    }
-    // QSettings will not replace a file it may not open for writing.
-    if (QFile existing(path); existing.exists() && !existing.open(QIODevice::ReadWrite)) {
-        return existing.errorString();
-    }
-    QSaveFile probe(path);
-    probe.setDirectWriteFallback(false);
-    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
-    if (probe.write("\n", 1) != 1 || !probe.flush()) return probe.errorString();
-    probe.cancelWriting();
-    return QStringLiteral("the file could not be written");
+    // Where QSettings keeps an application's settings, so that files written before stay in use.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString path = folder + "/" + toQString(kApplicationTitle) + ".conf";
+    if (folder.isEmpty()) return {false, path, "no configuration folder is known"};
+    std::vector<platform::SettingsEntry> entries;
+    for (const SettingValue& value : values) entries.push_back({value.key, value.text});
+    const platform::SettingsSave save = file->saveSection(toU16(path), section, entries);
+    return {save.saved, path, QString::fromStdString(save.why)};
 }
 
 }  // namespace lurrin

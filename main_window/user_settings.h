@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
-#include <memory>
+#include <vector>
+
+#include "main_window/saved_geometry.h"
 
 namespace lurrin {
 
-// The per-user settings store of the application "LURRIN", in the system's own format: on
-// Windows the registry key HKEY_CURRENT_USER\Software\LURRIN, each section a subkey and each
-// value a string; elsewhere LURRIN.conf in the user's configuration folder, each section a group.
-std::unique_ptr<QSettings> openUserSettings();
+struct UserSettingsSave {
+    bool saved = false;
+    QString store;  // the file or registry key written to
+    QString why;    // not saved: why; saved: what else happened, or empty
+};
 
-// Why the store could not be written, as far as can be found out: QSettings tells only that
-// writing failed.
-QString whyUserSettingsCannotBeWritten(const QSettings& settings);
+// Writes `values` into `section` of the per-user settings store of the application "LURRIN",
+// in the system's own format: on Windows the registry key HKEY_CURRENT_USER\Software\LURRIN,
+// each section a subkey and each value a string; elsewhere LURRIN.conf in the user's
+// configuration folder, each section a group, written whole or not at all.
+UserSettingsSave saveUserSettings(std::u16string_view section,
+                                  const std::vector<SettingValue>& values);
 
 }  // namespace lurrin

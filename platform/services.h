@@ -7,8 +7,13 @@
 #include "platform/file_finder.h"
 #include "platform/process_launcher.h"
 #include "platform/registry.h"
+#include "platform/settings_file.h"
 
 namespace lurrin::platform {
+
+// Sets up what this system needs of the process before anything else runs. On Linux: a write
+// to a pipe whose reader has gone, standard error's among them, fails instead of killing it.
+void prepareThisProcess();
 
 // This system's implementations.
 std::unique_ptr<Registry> makeMachineRegistry();
@@ -22,5 +27,9 @@ std::u16string_view systemInformationFileName();
 // registry that holds them, written as a path of that hive; elsewhere empty, for the
 // application's own settings file in the user's configuration folder.
 std::u16string userSettingsRegistryKey(std::u16string_view application);
+
+// Where the user's settings are kept in a file of the application's own, the writer of that
+// file; on Windows, where they are kept in the registry, none.
+std::unique_ptr<SettingsFile> makeUserSettingsFile();
 
 }  // namespace lurrin::platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,12 +59,21 @@ void start(const std::string& program, const std::string& name,
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // The program's standard streams, as a Windows program without a console has none: ours
+    // are no business of it, and a pipe it filled would block our own next line on stderr.
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0) failLaunch("/dev/null", errno);
     // The grandchild reports a failed exec through this pipe; a successful exec closes it.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) failLaunch("pipe", errno);
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        const int error = errno;
+        close(nothing);
+        failLaunch("pipe", error);
+    }
     const pid_t child = fork();
     if (child < 0) {
         const int error = errno;
+        close(nothing);
         close(report[0]);
         close(report[1]);
         failLaunch("fork", error);
@@ -73,6 +83,9 @@ void start(const std::string& program, const std::string& name,
         setsid();
         const pid_t grandchild = fork();
         if (grandchild == 0) {
+            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, stream);
+            // An ignored signal stays ignored across exec; the program gets the usual default.
+            signal(SIGPIPE, SIG_DFL);
             execv(program.c_str(), argv.data());
             const int error = errno;
             [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
@@ -80,6 +93,7 @@ void start(const std::string& program, const std::string& name,
         }
         _exit(grandchild < 0 ? 1 : 0);
     }
+    close(nothing);
     close(report[1]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -1,12 +1,18 @@
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/linux/file_finder_posix.h"
 #include "platform/linux/process_launcher_posix.h"
 #include "platform/linux/reg_file_registry.h"
+#include "platform/linux/settings_file_posix.h"
 #include "platform/services.h"
 
 namespace lurrin::platform {
+
+void prepareThisProcess() {
+    signal(SIGPIPE, SIG_IGN);
+}
 
 std::unique_ptr<Registry> makeMachineRegistry() {
     // A build tree keeps its own registry file beside the program, so that it runs without
@@ -37,6 +43,10 @@ std::u16string_view systemInformationFileName() {
 
 std::u16string userSettingsRegistryKey(std::u16string_view) {
     return {};
+}
+
+std::unique_ptr<SettingsFile> makeUserSettingsFile() {
+    return std::make_unique<PosixSettingsFile>();
 }
 
 }  // namespace lurrin::platform

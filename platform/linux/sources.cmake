@@ -6,6 +6,8 @@ target_sources(lurrin_platform PRIVATE
     linux/reg_file_parser.cpp
     linux/reg_file_registry.cpp
     linux/services_linux.cpp
+    linux/settings_file_posix.cpp
+    linux/settings_ini.cpp
     linux/text_encoding_utf8.cpp
 )
 

@@ -24,4 +24,11 @@ std::u16string userSettingsRegistryKey(std::u16string_view application) {
     return u"HKEY_CURRENT_USER\\Software\\" + std::u16string(application);
 }
 
+// Windows ends no process for writing to a pipe without a reader: the write fails.
+void prepareThisProcess() {}
+
+std::unique_ptr<SettingsFile> makeUserSettingsFile() {
+    return nullptr;
+}
+
 }  // namespace lurrin::platform

@@ -7,11 +7,15 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "case_name.h"
 #include "platform/linux/command_line_split.h"
 #include "platform/linux/process_launcher_posix.h"
+#include "platform/services.h"
 
 namespace lurrin::platform {
 
@@ -164,6 +168,35 @@ TEST_F(PosixLaunch, FindsAProgramOnThePath) {
     EXPECT_TRUE(fs::exists(marker));
 }
 
+// As a Windows GUI program gets no console: the launched program's streams are none of ours,
+// and it gets SIGPIPE as programs usually do although this process ignores it.
+TEST_F(PosixLaunch, GivesTheProgramNoStreamsOfOursAndTheUsualSigpipe) {
+    prepareThisProcess();
+    const fs::path out = folder / "streams";
+    const std::string script = std::string(LURRIN_TEST_FIXTURES) + "/record_streams.sh";
+    launcher.launch(u16("\"" + script + "\" \"" + out.string() + "\""));
+    EXPECT_EQ(waitForFile(out), "/dev/null\n/dev/null\n/dev/null\nSIGPIPE default\n");
+}
+
+// Standard error a pipe whose reader has gone, as when the terminal or the log reader that
+// started the program is closed: the next line fails to be written, and the program goes on.
+TEST(ThisProcess, OutlivesAWriteToStandardErrorWhoseReaderHasGone) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int pipe[2];
+        if (::pipe(pipe) != 0 || dup2(pipe[1], STDERR_FILENO) < 0) _exit(2);
+        close(pipe[0]);
+        prepareThisProcess();
+        const char line[] = "lurrin: a line nobody reads\n";
+        const bool failed = write(STDERR_FILENO, line, sizeof line - 1) < 0 && errno == EPIPE;
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 struct FailureCase {
     const char* name;
     std::string commandLine;  // {} stands for the test's temporary folder
@@ -222,7 +255,7 @@ int zombieChildren() {
 TEST(PosixLaunchChildren, AProgramThatFailsAtOnceOrHangsLeavesNoZombie) {
     PosixProcessLauncher launcher;
     EXPECT_NO_THROW(launcher.launch(u"false"));
-    // Short: a hanging program keeps this test's output open, and CTest waits for it.
+    // Short all the same, although the program no longer holds this test's output open.
     EXPECT_NO_THROW(launcher.launch(u"sleep 2"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(zombieChildren(), 0);

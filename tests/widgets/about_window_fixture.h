@@ -48,9 +48,25 @@ protected:
                                          auto* about = qobject_cast<QDialog*>(modal);
                                          ASSERT_NE(about, nullptr);
                                          ASSERT_EQ(about->objectName(), "frmAbout");
-                                         ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+                                         if (!becomesActive(about)) {
+                                             about->close();
+                                             return;
+                                         }
                                          inside(about);
                                      });
+    }
+    // Waits until the dialog itself is the active window, which gives the focus to its focus
+    // widget. Not qWaitForWindowActive: QWindow::isActive counts a dialog active while its
+    // owner, the window it is transient for, still is, so that wait can end before the
+    // activation arrives.
+    static bool becomesActive(QDialog* about) {
+        if (QTest::qWaitFor([about] { return QApplication::activeWindow() == about; })) {
+            return true;
+        }
+        QWidget* active = QApplication::activeWindow();
+        ADD_FAILURE() << "the About window never became active; active: "
+                      << (active ? active->objectName().toStdString() : "none");
+        return false;
     }
     static QString text(QDialog* about, const char* label) {
         return about->findChild<QLabel*>(label)->text();

@@ -97,14 +97,11 @@ TEST_P(AboutKeys, EscAlwaysClosesAndEnterPressesTheFocusedButton) {
         QObject::connect(button(about, "cmdSysInfo"), &QPushButton::clicked,
                          [&] { ++sysInfoClicks; });
         button(about, GetParam().focus)->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), button(about, GetParam().focus));
         QTest::keyClick(QApplication::focusWidget(), GetParam().key);
-        // A busy machine may take a while to close it; staying open needs a moment to show.
-        if (GetParam().closes) {
-            stillOpen = !QTest::qWaitFor([&] { return !about->isVisible(); });
-        } else {
-            QTest::qWait(150);
-            stillOpen = about->isVisible();
-        }
+        // The key either closes the window or clicks System Info..., whichever it does.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !about->isVisible() || sysInfoClicks > 0; }));
+        stillOpen = about->isVisible();
         if (stillOpen) about->close();
     });
     EXPECT_EQ(stillOpen, !GetParam().closes);

@@ -115,7 +115,7 @@ TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
     QFile blocker(settings.folder() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName() + "/cfg");
+    settings.pointAt(blocker.fileName() + "/cfg");
 
     static QStringList warnings;
     warnings.clear();
@@ -131,6 +131,57 @@ TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
         << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains("folder cannot be created")) << warnings[0].toStdString();
     EXPECT_FALSE(warnings[0].contains('\n'));
+}
+
+// What the file held before: the program's own settings, those of other groups, and lines of
+// garbage.
+class ClosingOverAnOldFile : public Closing {
+protected:
+    void put(const QByteArray& bytes) {
+        if (const std::string why = settings_store::putStoreFile(settings.folder(), bytes);
+            !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    QStringList closeAndCollectWarnings() {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+        window->close();
+        qInstallMessageHandler(previous);
+        destroyClosedWindows();
+        EXPECT_TRUE(window.isNull());
+        return warnings;
+    }
+};
+
+TEST_F(ClosingOverAnOldFile, KeepsItsOtherGroupsAndReplacesItsOwnValues) {
+    put("[Other]\nkept=yes\n\n[Settings]\nMainLeft=1\nMainExtra=2\n");
+    if (IsSkipped()) return;
+    const int left = window->frameGeometry().x();
+    EXPECT_EQ(closeAndCollectWarnings(), QStringList());
+    const std::unique_ptr<QSettings> stored = settings.stored();
+    EXPECT_EQ(stored->status(), QSettings::NoError);
+    EXPECT_EQ(stored->value("Other/kept").toString(), "yes");
+    EXPECT_EQ(stored->value("Settings/MainExtra").toString(), "2");
+    EXPECT_EQ(stored->value("Settings/MainLeft").toString(), QString::number(left * 15));
+}
+
+TEST_F(ClosingOverAnOldFile, OfGarbageIsSavedAndTheOneLineSaysWhatWasDropped) {
+    put("\x7f"
+        "ELF\x02\x01\x01\n\x01\x02\xff\xfe\n[Other]\nkept=yes\n");
+    if (IsSkipped()) return;
+    const QStringList warnings = closeAndCollectWarnings();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
+    EXPECT_EQ(warnings[0].toStdString(),
+              ("lurrin: the window position was saved to " + settings.folder() +
+               "/LURRIN.conf; 2 lines in it that were not settings were dropped")
+                  .toStdString());
+    const std::unique_ptr<QSettings> stored = settings.stored();
+    EXPECT_EQ(stored->status(), QSettings::NoError);
+    EXPECT_EQ(stored->value("Other/kept").toString(), "yes");
+    EXPECT_EQ(storedKeys().size(), 4);
 }
 
 TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {

@@ -32,4 +32,8 @@ void expectSettingsHoldText(const QString& folder, std::span<const TextValue> va
 // Empty where a test can make writing the store fail; where it cannot, why.
 std::string whyNoWriteCanBeMadeToFail();
 
+// Where the store is a file, makes it hold `bytes`, as an earlier run or the user left it, and
+// returns empty; where it is not, returns why not.
+std::string putStoreFile(const QString& folder, const QByteArray& bytes);
+
 }  // namespace lurrin::testing_support::settings_store

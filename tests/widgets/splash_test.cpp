@@ -188,8 +188,7 @@ TEST_P(SplashTwoTriggers, OpenOneMainWindow) {
     ASSERT_FALSE(splash.isNull()) << "the second trigger must reach the splash";
     EXPECT_FALSE(timerRunning());
     pull(GetParam().second);
-    QTest::qWait(50);
-    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
     EXPECT_EQ(mainWindowCount(), 1);
 }
 

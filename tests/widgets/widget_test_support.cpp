@@ -1,5 +1,6 @@
 #include "widget_test_support.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
@@ -34,13 +35,26 @@ void answerModal(const std::function<void()>& open, const std::function<void(QWi
     open();
 }
 
-TemporarySettings::TemporarySettings(RegistryKey key) : key_(key) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+TemporarySettings::TemporarySettings(RegistryKey key)
+    : key_(key),
+      configHomeBefore_(qgetenv("XDG_CONFIG_HOME")),
+      configHomeWasSet_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    pointAt(dir_.path());
     if (key_ == RegistryKey::Emptied) settings_store::removeUserKey();
 }
 
 TemporarySettings::~TemporarySettings() {
     if (key_ == RegistryKey::Emptied) settings_store::removeUserKey();
+    if (configHomeWasSet_) {
+        qputenv("XDG_CONFIG_HOME", configHomeBefore_);
+    } else {
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+void TemporarySettings::pointAt(const QString& folder) {
+    // The user's configuration folder, where the settings file is.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
 bool TemporarySettings::written() const {

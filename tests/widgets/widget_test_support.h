@@ -29,6 +29,9 @@ public:
     TemporarySettings& operator=(const TemporarySettings&) = delete;
 
     QString folder() const { return dir_.path(); }
+    // Points the program at another folder for its settings file, as the user's environment
+    // would; on Windows the store stays the registry key.
+    void pointAt(const QString& folder);
     // Whether the program has written anything to the store.
     bool written() const;
     // The store, read as the program wrote it.
@@ -37,6 +40,8 @@ public:
 private:
     QTemporaryDir dir_;
     RegistryKey key_;
+    QByteArray configHomeBefore_;
+    bool configHomeWasSet_;
 };
 
 }  // namespace lurrin::testing_support

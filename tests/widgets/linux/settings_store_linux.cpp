@@ -39,4 +39,12 @@ std::string whyNoWriteCanBeMadeToFail() {
     return {};
 }
 
+std::string putStoreFile(const QString& folder, const QByteArray& bytes) {
+    QFile file(settingsFile(folder));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return file.errorString().toStdString();
+    }
+    return {};
+}
+
 }  // namespace lurrin::testing_support::settings_store

@@ -50,4 +50,8 @@ std::string whyNoWriteCanBeMadeToFail() {
     return "Wine lets every registry write through, so no write can be made to fail";
 }
 
+std::string putStoreFile(const QString& /*folder*/, const QByteArray& /*bytes*/) {
+    return "the store is a registry key, not a file";
+}
+
 }  // namespace lurrin::testing_support::settings_store
