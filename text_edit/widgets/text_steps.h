@@ -33,8 +33,8 @@ struct WordSpan {
 // after it.
 WordSpan wordAt(std::u16string_view line, std::size_t column);
 
-// Graphemes, and words as a QLineEdit steps over them.
-class LineEditSteps : public CaretSteps {
+// Characters as the text is shaped: whole graphemes.
+class GraphemeSteps : public CaretSteps {
 public:
     std::size_t nextCharacter(std::u16string_view line, std::size_t column) const override {
         return nextGraphemeIn(line, column);
@@ -42,6 +42,11 @@ public:
     std::size_t previousCharacter(std::u16string_view line, std::size_t column) const override {
         return previousGraphemeIn(line, column);
     }
+};
+
+// Words as a QLineEdit steps over them.
+class LineEditSteps : public GraphemeSteps {
+public:
     std::size_t nextWord(std::u16string_view line, std::size_t column) const override {
         return nextWordStart(line, column);
     }
@@ -50,16 +55,10 @@ public:
     }
 };
 
-// Graphemes, and words as a QPlainTextEdit steps over them: to the start of the next word, or
-// of this or the last.
-class PlainTextSteps : public CaretSteps {
+// Words as a QPlainTextEdit steps over them: to the start of the next word, or of this or the
+// last.
+class PlainTextSteps : public GraphemeSteps {
 public:
-    std::size_t nextCharacter(std::u16string_view line, std::size_t column) const override {
-        return nextGraphemeIn(line, column);
-    }
-    std::size_t previousCharacter(std::u16string_view line, std::size_t column) const override {
-        return previousGraphemeIn(line, column);
-    }
     std::size_t nextWord(std::u16string_view line, std::size_t column) const override;
     std::size_t previousWord(std::u16string_view line, std::size_t column) const override;
 };

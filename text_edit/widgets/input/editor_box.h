@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QTextCursor>
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "text_edit/core/text_model.h"
 
@@ -55,6 +57,16 @@ public:
     // What an input method composes: gone before an edit, and shown after it.
     virtual void preeditGone() {}
     virtual void preeditShown(const Preedit& preedit, bool hidesCaret) = 0;
+    // Where a point of the box falls in the text, and the word a double click there takes.
+    virtual TextPos placeAt(QPoint point) const = 0;
+    virtual std::pair<TextPos, TextPos> wordAround(TextPos place) const = 0;
+    // A third click selects all, as in a line edit.
+    virtual bool selectsAllOnTripleClick() const { return false; }
+    // A drag with the button held, and its end, for a box that scrolls after it.
+    virtual void dragged(QPoint /*point*/) {}
+    virtual void dragEnded() {}
+    // While text is dragged over the box, the caret shows where it would go.
+    virtual void showDropCaret(bool /*shown*/) {}
     // The focus came or went; the selection shows only with it.
     virtual void focusGained(Qt::FocusReason /*reason*/) {}
     virtual void focusLost(Qt::FocusReason /*reason*/) {}

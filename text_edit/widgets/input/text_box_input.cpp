@@ -8,6 +8,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,14 +49,26 @@ QString EditorBox::selectedText() const {
 }
 
 TextBoxInput::TextBoxInput(QWidget* box, EditorBox& editor, QWidget* viewport)
-    : QObject(box), box_(box), editor_(editor) {
+    : QObject(box), box_(box), mouseArea_(viewport ? viewport : box), editor_(editor) {
     box->installEventFilter(this);
-    // A scroll area's viewport gets the right click.
+    // A scroll area's viewport gets the mouse and the right click.
     if (viewport) viewport->installEventFilter(this);
 }
 
-bool TextBoxInput::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool TextBoxInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return drag(*static_cast<QDropEvent*>(event));
+        case QEvent::DragLeave:
+            editor_.showDropCaret(false);
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return watched == mouseArea_ && mouse(*static_cast<QMouseEvent*>(event));
         case QEvent::KeyPress:
             return keyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride:
@@ -82,6 +97,79 @@ bool TextBoxInput::eventFilter(QObject* /*watched*/, QEvent* event) {
         default:
             return false;
     }
+}
+
+bool TextBoxInput::mouse(QMouseEvent& event) {
+    TextModel& model = editor_.model();
+    const QPoint at = event.position().toPoint();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            if (event.button() == Qt::LeftButton && editor_.selectsAllOnTripleClick() &&
+                sinceDoubleClick_.isValid() &&
+                sinceDoubleClick_.elapsed() <
+                    QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                (at - doubleClickPoint_).manhattanLength() <
+                    QGuiApplication::styleHints()->startDragDistance()) {
+                sinceDoubleClick_.invalidate();
+                model.selectAll();
+            } else if (event.button() == Qt::LeftButton || event.button() == Qt::MiddleButton) {
+                model.moveTo(editor_.placeAt(at), event.button() == Qt::LeftButton &&
+                                                      (event.modifiers() & Qt::ShiftModifier));
+            }
+            break;
+        case QEvent::MouseMove:
+            if (!(event.buttons() & Qt::LeftButton)) return false;
+            model.moveTo(editor_.placeAt(at), true);
+            editor_.dragged(at);
+            break;
+        case QEvent::MouseButtonRelease:
+            editor_.dragEnded();
+            if (!clipboard->supportsSelection()) break;
+            if (event.button() == Qt::LeftButton) {
+                copySelection(model, QClipboard::Selection);
+            } else if (event.button() == Qt::MiddleButton) {
+                // The press put the caret where the button is; what was selected elsewhere
+                // goes there.
+                const QString selected = clipboard->text(QClipboard::Selection);
+                if (!selected.isEmpty()) model.insert(toU16(selected), EditKind::Separate);
+            }
+            break;
+        case QEvent::MouseButtonDblClick: {
+            if (event.button() != Qt::LeftButton) break;
+            const auto [start, end] = editor_.wordAround(editor_.placeAt(at));
+            model.select(start, end);
+            sinceDoubleClick_.start();
+            doubleClickPoint_ = at;
+            break;
+        }
+        default:
+            return false;
+    }
+    event.accept();
+    return true;
+}
+
+// Text dragged over the box goes where the caret shows it would.
+bool TextBoxInput::drag(QDropEvent& event) {
+    const QMimeData* data = event.mimeData();
+    if (event.type() != QEvent::Drop) {
+        if (!data->hasFormat(QStringLiteral("text/plain"))) return false;
+        event.acceptProposedAction();
+        editor_.model().moveTo(editor_.placeAt(event.position().toPoint()), false);
+        editor_.showDropCaret(true);
+        return true;
+    }
+    const QString dropped = data->text();
+    if (dropped.isNull()) {
+        event.ignore();
+        return true;
+    }
+    editor_.model().moveTo(editor_.placeAt(event.position().toPoint()), false);
+    editor_.showDropCaret(false);
+    event.acceptProposedAction();
+    editor_.model().insert(toU16(dropped), EditKind::Separate);
+    return true;
 }
 
 bool TextBoxInput::keyPress(QKeyEvent& event) {

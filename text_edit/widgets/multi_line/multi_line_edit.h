@@ -87,10 +87,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
@@ -108,6 +104,11 @@ private:
     void preeditShown(const Preedit& preedit, bool hidesCaret) override;
     void focusGained(Qt::FocusReason reason) override;
     void focusLost(Qt::FocusReason reason) override;
+    // In the viewport's coordinates.
+    TextPos placeAt(QPoint point) const override;
+    std::pair<TextPos, TextPos> wordAround(TextPos place) const override;
+    void dragged(QPoint point) override;
+    void dragEnded() override;
 
     TextPos caret() const { return model_.caret(); }
     TextPos anchorPlace() const { return model_.anchor(); }
@@ -125,7 +126,6 @@ private:
     int visibleLineCount() const;
     double xOfColumn(TextPos place) const;
     std::size_t columnAtX(std::size_t line, double x) const;
-    TextPos placeAt(const QPoint& viewportPoint) const;
     bool isRightToLeft(std::size_t line) const;
 
     void applyChange(const LineChange& change, std::u16string_view inserted);

@@ -63,22 +63,9 @@ QVariant MultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
-    const TextPos hit = placeAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) {
-        model_.moveTo(hit, event->modifiers() & Qt::ShiftModifier);
-    } else if (event->button() == Qt::MiddleButton &&
-               QGuiApplication::clipboard()->supportsSelection()) {
-        model_.moveTo(hit, false);
-        insertPlainText(QGuiApplication::clipboard()->text(QClipboard::Selection));
-    }
-    event->accept();
-}
-
-void MultiLineEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    dragPoint_ = event->position().toPoint();
-    model_.moveTo(placeAt(dragPoint_), true);
+// A drag past the edge scrolls on while the button is held.
+void MultiLineEdit::dragged(QPoint point) {
+    dragPoint_ = point;
     if (viewport()->rect().contains(dragPoint_)) {
         dragScrollTimer_.stop();
     } else if (!dragScrollTimer_.isActive()) {
@@ -86,26 +73,19 @@ void MultiLineEdit::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void MultiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+void MultiLineEdit::dragEnded() {
     dragScrollTimer_.stop();
-    if (event->button() == Qt::LeftButton && QGuiApplication::clipboard()->supportsSelection()) {
-        selectionToClipboard(QClipboard::Selection);
-    }
 }
 
-void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const TextPos hit = placeAt(event->position().toPoint());
-    const std::u16string& line = lines().line(hit.line);
-    std::size_t start = hit.column;
-    std::size_t end = hit.column;
+// A double click takes the run of letters and digits there, or the one character.
+std::pair<TextPos, TextPos> MultiLineEdit::wordAround(TextPos place) const {
+    const std::u16string& line = lines().line(place.line);
+    std::size_t start = place.column;
+    std::size_t end = place.column;
     while (start > 0 && isWordUnit(line[start - 1])) --start;
     while (end < line.size() && isWordUnit(line[end])) ++end;
     if (start == end && end < line.size()) ++end;
-    model_.select({hit.line, start}, {hit.line, end});
-    if (QGuiApplication::clipboard()->supportsSelection()) {
-        selectionToClipboard(QClipboard::Selection);
-    }
+    return {{place.line, start}, {place.line, end}};
 }
 
 void MultiLineEdit::focusGained(Qt::FocusReason /*reason*/) {

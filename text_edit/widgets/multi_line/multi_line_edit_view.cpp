@@ -115,7 +115,7 @@ std::size_t MultiLineEdit::columnAtX(std::size_t line, double x) const {
                                   visibleRight());
 }
 
-TextPos MultiLineEdit::placeAt(const QPoint& point) const {
+TextPos MultiLineEdit::placeAt(QPoint point) const {
     const std::size_t line = lineAtY(point.y());
     const double x = point.x() + horizontalScrollBar()->value() - kMargin;
     return lines().clamp({line, columnAtX(line, x)});

@@ -103,16 +103,8 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     // What the model tells.
@@ -127,6 +119,10 @@ private:
     void preeditShown(const Preedit& preedit, bool hidesCaret) override;
     void focusGained(Qt::FocusReason reason) override;
     void focusLost(Qt::FocusReason reason) override;
+    TextPos placeAt(QPoint point) const override;
+    std::pair<TextPos, TextPos> wordAround(TextPos place) const override;
+    bool selectsAllOnTripleClick() const override { return true; }
+    void showDropCaret(bool shown) override;
 
     const std::u16string& line() const { return model_.lines().line(0); }
     std::size_t caret() const { return model_.caret().column; }
@@ -172,8 +168,6 @@ private:
     bool cursorVisible_ = false;  // focused, or a drag over the box
     bool blinkOn_ = true;
     QBasicTimer blinkTimer_;
-    QBasicTimer tripleClickTimer_;
-    QPoint tripleClickPoint_;
 };
 
 }  // namespace lurrin

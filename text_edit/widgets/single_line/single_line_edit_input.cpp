@@ -104,41 +104,13 @@ QVariant SingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 // ---- the mouse --------------------------------------------------------------------------------
 
-void SingleLineEdit::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) return;
-    const QPoint at = event->position().toPoint();
-    if (tripleClickTimer_.isActive() &&
-        (at - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-        selectAll();
-        return;
-    }
-    setCaret(columnAtX(at.x()), event->modifiers() & Qt::ShiftModifier);
+TextPos SingleLineEdit::placeAt(QPoint point) const {
+    return {0, columnAtX(point.x())};
 }
 
-void SingleLineEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    setCaret(columnAtX(event->position().toPoint().x()), true);
-}
-
-void SingleLineEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (!QGuiApplication::clipboard()->supportsSelection()) return;
-    if (event->button() == Qt::LeftButton) {
-        selectionToClipboard(QClipboard::Selection);
-    } else if (event->button() == Qt::MiddleButton) {
-        // The press put the caret where the button is; what was selected elsewhere goes there.
-        deselect();
-        const QString selected = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!selected.isEmpty()) model_.insert(toU16(selected), EditKind::Separate);
-    }
-}
-
-void SingleLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
-    const WordSpan word = wordAt(line(), columnAtX(at.x()));
-    model_.select({0, word.start}, {0, word.end});
-    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
-    tripleClickPoint_ = at;
+std::pair<TextPos, TextPos> SingleLineEdit::wordAround(TextPos place) const {
+    const WordSpan word = wordAt(line(), place.column);
+    return {{0, word.start}, {0, word.end}};
 }
 
 // ---- the context menu ---------------------------------------------------------------------------
@@ -187,8 +159,6 @@ void SingleLineEdit::timerEvent(QTimerEvent* event) {
         blinkOn_ = !blinkOn_;
         // Only the caret's few pixels: finding them costs the same at any length.
         if (cursorVisible_) update(cursorRect());
-    } else if (event->timerId() == tripleClickTimer_.timerId()) {
-        tripleClickTimer_.stop();
     } else {
         QWidget::timerEvent(event);
     }
@@ -215,33 +185,9 @@ void SingleLineEdit::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void SingleLineEdit::dragEnterEvent(QDragEnterEvent* event) {
-    dragMoveEvent(event);
-}
-
-void SingleLineEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain"))) return;
-    event->acceptProposedAction();
-    setCaret(columnAtX(event->position().toPoint().x()), false);
-    cursorVisible_ = true;
+void SingleLineEdit::showDropCaret(bool shown) {
+    cursorVisible_ = shown || hasFocus();
     update();
-}
-
-void SingleLineEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
-    cursorVisible_ = hasFocus();
-    update();
-}
-
-void SingleLineEdit::dropEvent(QDropEvent* event) {
-    const QString dropped = event->mimeData()->text();
-    if (dropped.isNull()) {
-        event->ignore();
-        return;
-    }
-    setCaret(columnAtX(event->position().toPoint().x()), false);
-    cursorVisible_ = hasFocus();
-    event->acceptProposedAction();
-    model_.insert(toU16(dropped), EditKind::Separate);
 }
 
 }  // namespace lurrin
