@@ -5,13 +5,6 @@
 
 namespace lurrin {
 
-namespace {
-
-constexpr int kTitleLimit = 69;
-constexpr int kDescriptionLimit = 1000;
-
-}  // namespace
-
 QFont arial(qreal points) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
@@ -20,16 +13,13 @@ QFont arial(qreal points) {
 
 SingleLineEdit* makeTitleBox(QWidget* client) {
     auto* box = new SingleLineEdit(client);
-    setUpInputBox(box, "Text3", QStringLiteral("Enter Your Web Page Title"), kTitleLimit);
-    placeAtTwips(box, 120, 1320, 5055, 375);
+    setUpTitleBox(box);
     return box;
 }
 
 SingleLineEdit* makeDescriptionBox(QWidget* client) {
     auto* box = new SingleLineEdit(client);
-    setUpInputBox(box, "Text4", QStringLiteral("Enter A Description For Your Page"),
-                  kDescriptionLimit);
-    placeAtTwips(box, 120, 2520, 7815, 615);
+    setUpDescriptionBox(box);
     return box;
 }
 

@@ -32,6 +32,18 @@ void setUpInputBox(Box* box, const char* name, const QString& tooltip, int limit
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+// Make a SingleLineEdit or a stock QLineEdit the title or the description box.
+template <class Box>
+void setUpTitleBox(Box* box) {
+    setUpInputBox(box, "Text3", QStringLiteral("Enter Your Web Page Title"), 69);
+    placeAtTwips(box, 120, 1320, 5055, 375);
+}
+template <class Box>
+void setUpDescriptionBox(Box* box) {
+    setUpInputBox(box, "Text4", QStringLiteral("Enter A Description For Your Page"), 1000);
+    placeAtTwips(box, 120, 2520, 7815, 615);
+}
+
 // Makes a SingleLineEdit or a stock QLineEdit the keywords box, so that both are set up alike.
 template <class Box>
 void setUpKeywordsBox(Box* box) {

@@ -172,6 +172,67 @@ INSTANTIATE_TEST_SUITE_P(
                 -1}),
     CaseName());
 
+// The title and the description box, set up as the main window sets them up, beside a stock
+// box set up alike: tall boxes with the text on their top line, cut at their limits.
+struct InputBoxRow {
+    const char* name;
+    void (*setUp)(QLineEdit* stock, SingleLineEdit* ours);
+    QString text;
+    int selectionStart;  // -1: no selection, the caret at the end
+    friend void PrintTo(const InputBoxRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class EveryInputBox : public testing::TestWithParam<InputBoxRow> {};
+
+TEST_P(EveryInputBox, LooksLikeAQLineEditSetUpAlike) {
+    const InputBoxRow& row = GetParam();
+    QWidget window;
+    window.resize(700, 200);
+    QLineEdit stock(&window);
+    SingleLineEdit ours(&window);
+    row.setUp(&stock, &ours);
+    stock.move(stock.x(), 8);
+    ours.move(ours.x(), 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto look = [&row](auto* box) {
+        box->setText(row.text);
+        if (row.selectionStart >= 0) box->setSelection(row.selectionStart, 4);
+        box->setFocus();
+        return box->grab().toImage();
+    };
+    const QImage expected = look(&stock);
+    const QImage actual = look(&ours);
+    EXPECT_EQ(ours.text(), stock.text()) << "the limit";
+    saveOnFailure(expected, actual, std::string("input-") + row.name);
+    EXPECT_TRUE(actual == expected) << "see /tmp/single-line-input-" << row.name;
+}
+
+void asTitleBoxes(QLineEdit* stock, SingleLineEdit* ours) {
+    setUpTitleBox(stock);
+    setUpTitleBox(ours);
+}
+
+void asDescriptionBoxes(QLineEdit* stock, SingleLineEdit* ours) {
+    setUpDescriptionBox(stock);
+    setUpDescriptionBox(ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, EveryInputBox,
+    testing::Values(
+        InputBoxRow{"TitleShort", asTitleBoxes, QStringLiteral("Ostwick Pottery"), -1},
+        InputBoxRow{"TitleSelected", asTitleBoxes, QStringLiteral("Ostwick Pottery"), 8},
+        InputBoxRow{"TitleAtItsLimit", asTitleBoxes, keywords(80), -1},
+        InputBoxRow{"DescriptionShort", asDescriptionBoxes,
+                    QStringLiteral("Hand-thrown mugs & bowls"), -1},
+        InputBoxRow{"DescriptionSelected", asDescriptionBoxes,
+                    QStringLiteral("Hand-thrown mugs & bowls"), 5},
+        InputBoxRow{"DescriptionWiderThanTheBox", asDescriptionBoxes, keywords(1200), -1}),
+    CaseName());
+
 // Another window takes the activation, as a switch to the browser does, and gives it back.
 class WindowSwitch {
 public:
