@@ -101,7 +101,7 @@ void LineStore::setText(std::u16string_view text) {
 }
 
 void LineStore::takeText(std::u16string&& text) {
-    if (std::find_if(text.begin(), text.end(), isLineBreak) != text.end()) {
+    if (hasLineBreak(text)) {
         lines_ = splitLines(text);
         return;
     }
@@ -164,11 +164,16 @@ TextPos LineStore::placeAt(std::size_t offset) const {
     return end();
 }
 
-LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after) {
+bool hasLineBreak(std::u16string_view text) {
+    return std::find_if(text.begin(), text.end(), isLineBreak) != text.end();
+}
+
+LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after,
+                              bool noBreaks) {
     from = clamp(from);
     to = clamp(to);
     if (to < from) std::swap(from, to);
-    if (from.line == to.line && std::find_if(text.begin(), text.end(), isLineBreak) == text.end()) {
+    if (from.line == to.line && (noBreaks || !hasLineBreak(text))) {
         // The common case, a key typed or a line pasted into one line: nothing is copied
         // but what goes in.
         replaceInLine(lines_[from.line], from.column, to.column - from.column, text);

@@ -54,14 +54,17 @@ public:
     TextPos placeAt(std::size_t offset) const;
 
     // Replaces what lies between two places (in either order) by `text`; `after`, when given,
-    // gets the place just past the inserted text.
-    LineChange replace(TextPos from, TextPos to, std::u16string_view text,
-                       TextPos* after = nullptr);
+    // gets the place just past the inserted text. `noBreaks` says the caller knows `text` has
+    // no line break, so that a long text is not looked through again.
+    LineChange replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after = nullptr,
+                       bool noBreaks = false);
 
 private:
     std::vector<std::u16string> lines_;
 };
 
+// Whether the text holds a line break that LineStore knows.
+bool hasLineBreak(std::u16string_view text);
 // Splits text at the line breaks that LineStore knows.
 std::vector<std::u16string> splitLines(std::u16string_view text);
 // The text as a LineStore would give it back after taking it in: every line break one LF.

@@ -107,10 +107,15 @@ bool TextModel::replace(TextPos from, TextPos to, std::u16string_view text, Edit
     const std::size_t replaced = store_.offsetOf(to) - start;
     text = text.substr(0, takenLength(text, replaced));
     if (replaced == 0 && text.empty()) return false;
-    // Only the touched text is kept, with its breaks as the store will hold them, so that the
-    // step's offsets stay true.
-    history_.record(kind, start, store_.textBetween(from, to), withLineFeeds(text), offsets());
-    apply(from, to, text);
+    // What a single line takes holds no break; of lines, only a text with one is copied to give
+    // every break as the store holds it, one LF. A long paste is looked through once.
+    const bool oneLine = mode_ == LineMode::Single || !hasLineBreak(text);
+    std::u16string normalised;
+    if (!oneLine) normalised = withLineFeeds(text);
+    const std::u16string_view inserted = oneLine ? text : std::u16string_view(normalised);
+    // Only the touched text is kept, so that the step's offsets stay true.
+    history_.record(kind, start, store_.textBetween(from, to), std::u16string(inserted), offsets());
+    apply(from, to, inserted, oneLine);
     return true;
 }
 
@@ -118,7 +123,7 @@ bool TextModel::insert(std::u16string_view text, EditKind kind) {
     return replace(anchor_, caret_, text, kind);
 }
 
-void TextModel::apply(TextPos from, TextPos to, std::u16string_view text) {
+void TextModel::apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine) {
     const TextSelection before = offsets();
     preedit_ = {};
     TextChange change;
@@ -129,11 +134,8 @@ void TextModel::apply(TextPos from, TextPos to, std::u16string_view text) {
     change.removed = removed;
     change.removedLength = store_.offsetOf(to) - change.at;
     TextPos after;
-    change.lines = store_.replace(from, to, text, &after);
-    // Only a CR changes in the store; a text without one, a long paste too, is not copied.
-    std::u16string normalised;
-    if (text.find(u'\r') != std::u16string_view::npos) normalised = withLineFeeds(text);
-    change.inserted = normalised.empty() ? text : std::u16string_view(normalised);
+    change.lines = store_.replace(from, to, text, &after, oneLine);
+    change.inserted = text;
     caret_ = anchor_ = after;
     if (listener_) listener_->onTextChange(change);
     tellSelection(before);
@@ -169,7 +171,7 @@ bool TextModel::undo() {
     // Copied first: a listener may edit again and drop the step.
     const TextSelection before = step->before;
     const std::u16string removed = step->removed;
-    apply(store_.placeAt(step->at), store_.placeAt(step->insertedEnd()), removed);
+    apply(store_.placeAt(step->at), store_.placeAt(step->insertedEnd()), removed, false);
     placeCaret(before);
     return true;
 }
@@ -178,7 +180,8 @@ bool TextModel::redo() {
     const EditStep* step = history_.redo();
     if (!step) return false;
     const std::u16string inserted = step->inserted;
-    apply(store_.placeAt(step->at), store_.placeAt(step->at + step->removed.size()), inserted);
+    apply(store_.placeAt(step->at), store_.placeAt(step->at + step->removed.size()), inserted,
+          false);
     return true;
 }
 

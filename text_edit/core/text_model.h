@@ -162,7 +162,8 @@ private:
     // How much of `text` the box takes in place of `replacedUnits` of its text.
     std::size_t takenLength(std::u16string_view text, std::size_t replacedUnits) const;
     // Changes the text without a word to the history, as undo and redo do, and tells of it.
-    void apply(TextPos from, TextPos to, std::u16string_view text);
+    // `text` has its breaks as the store holds them; `oneLine` says it has none.
+    void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine);
     void placeCaret(TextSelection selection);
     void tellSelection(TextSelection before);
     TextSelection offsets() const { return {anchorOffset(), caretOffset()}; }
