@@ -117,7 +117,9 @@ test_package() (
     # Every run in tests/e2e/runs/, one after another. System Information opens only through
     # the registry file compiled in, /etc/lurrin/machine.reg, as no machine.reg lies beside
     # /usr/bin/lurrin.
-    tests/e2e/run_e2e.sh /usr/bin/lurrin
+    # The installed program builds its registry file's path from pieces, where no search of the
+    # binary finds it; the runs that need it are told.
+    LURRIN_E2E_MACHINE_REGISTRY=$registry tests/e2e/run_e2e.sh /usr/bin/lurrin
 
     purge
     installed=false

@@ -11,9 +11,15 @@ source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 run() {
     local system folder over copy="$work/program" config="$work/config" kind line
     ((EUID == 0)) || skip "mknod and a mount namespace need root"
-    # The path compiled into the program.
-    system=$(grep -a -o -m 1 '/[^[:cntrl:]]*/lurrin/machine.reg' "$bin" | head -n 1)
-    [[ -n $system ]] || fail "no registry file's path in $bin"
+    # The path compiled into the program: as the caller knows it, as the build tree beside the
+    # program has it, or as the program holds it, where an optimised build keeps it whole.
+    system=${LURRIN_E2E_MACHINE_REGISTRY:-}
+    if [[ -z $system && -f $(dirname -- "$bin")/CMakeCache.txt ]]; then
+        system=$(sed -n 's/^LURRIN_MACHINE_REGISTRY:[A-Z]*=//p' "$(dirname -- "$bin")/CMakeCache.txt")
+    fi
+    [[ -n $system ]] ||
+        system=$(grep -a -o -m 1 '/[^[:cntrl:]]*/lurrin/machine.reg' "$bin" | head -n 1) || true
+    [[ -n $system ]] || fail "no registry file's path for $bin (set LURRIN_E2E_MACHINE_REGISTRY)"
     folder=$(dirname -- "$system")
     # Over the folder when it is there, else over its parent, with the folder made inside.
     over=$folder
