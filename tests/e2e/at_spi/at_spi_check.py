@@ -458,7 +458,7 @@ def check_keyword_events(ears):
         check(not whole_text(box), f"{program}: '{box_name}' is not empty at first")
         focus(box)
         results = []
-        for name, actions, extra, why in KEYWORD_STEPS:
+        for name, actions, _extra, why in KEYWORD_STEPS:
             listener = ears.during(box, actions)
             # A stock QLineEdit's undo and redo leave its copy untrue, as said above.
             if program == PROGRAM or why not in (UNDO_TOLD, REDO_TOLD):
