@@ -12,7 +12,7 @@ source scripts/lib.sh
 
 build_packages=(build-essential cmake ninja-build qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
-               xvfb xauth openbox xdotool xclip parcellite x11-utils
+               xvfb xauth openbox xdotool xclip parcellite x11-utils imagemagick
                at-spi2-core dbus-daemon python3-pyatspi weston qt6-wayland wl-clipboard
                libxdamage-dev linux-perf)
 

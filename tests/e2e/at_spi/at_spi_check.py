@@ -6,7 +6,8 @@ the program runs with Qt's accessibility switched on.
   at_spi_check.py splash                 the splash, within its two seconds
   at_spi_check.py main                   the main window, its boxes, and reading the output box
   at_spi_check.py window TITLE           the information or the About window, once it is open
-  at_spi_check.py events TEXT_FILE       the output box's events beside a stock QPlainTextEdit's
+  at_spi_check.py events TEXT_FILE       the output box's events beside a stock QPlainTextEdit's,
+                                         the keywords box's beside a stock QLineEdit's
   at_spi_check.py wayland [copy]         on a Wayland compositor: the splash, Generate, Copy
 
 Each prints PASS lines for what it saw, and FAIL and exits 1 at the first fault. Keys are typed
@@ -295,18 +296,35 @@ def check_window(title):
 
 # --- events ---------------------------------------------------------------------------------
 
+def selection_of(box):
+    """The selection as a sorted range and the text it holds; none, however it is given, as
+    none."""
+    text = box.queryText()
+    if text.getNSelections() < 1:
+        return (None, "")
+    start, end = sorted(text.getSelection(0)[:2])
+    if start < 0 or start == end:
+        return (None, "")
+    return (start, text.getText(start, end))
+
+
 class Listener:
     """The events of one text box, applied to a copy of its text as a screen reader keeps it;
-    an event that changes nothing in that copy tells nothing and is left out."""
+    an event that changes nothing in that copy, a caret told where it already is, or a
+    selection told as it already was, tells nothing and is left out."""
 
     def __init__(self, box):
         self.box = box
         self.copy = whole_text(box)
+        self.caret = box.queryText().caretOffset
+        self.selection = selection_of(box)
         self.told = []
+        self.heard = 0
 
     def take(self, event):
         if event.source != self.box:
             return
+        self.heard += 1
         kind = event.type
         if kind.startswith("object:text-changed:insert"):
             text = str(event.any_data or "").replace("\u2029", "\n")
@@ -321,7 +339,16 @@ class Listener:
                 self.told.append(("removed", at, self.copy[at:at + length]))
                 self.copy = self.copy[:at] + self.copy[at + length:]
         elif kind.startswith("object:text-caret-moved"):
-            self.told.append(("caret", event.detail1, ""))
+            if event.detail1 != self.caret:
+                self.caret = event.detail1
+                self.told.append(("caret", event.detail1, ""))
+        elif kind.startswith("object:text-selection-changed"):
+            # Qt sends this event without the range, so it is read from the box when the event
+            # is heard: Ears waits after each key, so that is the selection that key made.
+            now = selection_of(self.box)
+            if now != self.selection:
+                self.selection = now
+                self.told.append(("selected", *now))
 
 
 class Ears:
@@ -330,7 +357,7 @@ class Ears:
         self.names = []
         pyatspi.Registry.registerEventListener(
             self.hear, "object:text-changed", "object:text-caret-moved",
-            "object:property-change:accessible-name")
+            "object:text-selection-changed", "object:property-change:accessible-name")
 
     def hear(self, event):
         if event.type.startswith("object:property-change:accessible-name"):
@@ -341,21 +368,126 @@ class Ears:
         elif self.listener:
             self.listener.take(event)
 
-    def during(self, box, action):
+    def during(self, box, actions):
+        """What box tells while the actions, one callable or a list of them, are done; after
+        each, until nothing more comes for half a second."""
         self.listener = Listener(box)
-        action()
-        # Until nothing more comes for half a second.
-        told = -1
-        while told != len(self.listener.told):
-            told = len(self.listener.told)
-            pump(0.5)
+        for action in actions if isinstance(actions, list) else [actions]:
+            action()
+            heard = -1
+            while heard != self.listener.heard:
+                heard = self.listener.heard
+                pump(0.5)
         heard, self.listener = self.listener, None
         return heard
 
 
+def interleaves(ours, stock, extra):
+    """Whether ours is stock with extra put in among it, each list in its order."""
+    if not ours:
+        return not stock and not extra
+    return bool((stock and ours[0] == stock[0] and interleaves(ours[1:], stock[1:], extra)) or
+                (extra and ours[0] == extra[0] and interleaves(ours[1:], stock, extra[1:])))
+
+
+def clipboard_holds(text):
+    """xclip owns the clipboard with text, and hands it out."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=10)
+    wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                    capture_output=True, timeout=10).stdout == text.encode(),
+             5, f"xclip did not come to hand out {text!r}")
+
+
+def typing(text):
+    return [lambda c=c: xdotool("type", c) for c in text]
+
+
+def pressing(*keys):
+    return [lambda k=k: xdotool("key", k) for k in keys]
+
+
+# Where ours tells more than a stock QLineEdit, and why.
+CARET_WHILE_SELECTING = (
+    "ours tells where the caret went while a selection is made, as a QPlainTextEdit does and a "
+    "QLineEdit does not, so that a magnifier or a braille display follows the caret")
+REDO_TOLD = (
+    "a QLineEdit tells no text of what its redo changes, so a screen reader's copy of it goes "
+    "wrong; ours tells it, and the copy stays true")
+UNDO_TOLD = (
+    "a QLineEdit tells nothing at all of what its undo changes, neither the text nor the caret "
+    "nor the selection it puts back, so there is nothing to match: ours must tell the text, and "
+    "leave a screen reader's copy, caret and selection as the box has them")
+
+# The keywords box and a stock QLineEdit, both empty at first: the step, its keys, each event
+# ours tells beyond the stock box in its order (None: the stock box tells nothing), and why.
+# The text goes abcd, abc, ab, abPQ, abx, abPQ with PQ selected again, abx.
+KEYWORD_STEPS = [
+    ("typing", typing("abcd"), [], ""),
+    ("Backspace", pressing("BackSpace"), [], ""),
+    ("Delete", pressing("Left", "Delete"), [], ""),
+    ("a paste", [lambda: clipboard_holds("PQ"), *pressing("ctrl+v")], [], ""),
+    ("typing over a selection", [*pressing("shift+Left", "shift+Left"), *typing("x")],
+     [("caret", 3, ""), ("caret", 2, "")], CARET_WHILE_SELECTING),
+    ("undo", pressing("ctrl+z"), None, UNDO_TOLD),
+    ("redo", pressing("ctrl+shift+z"), [("removed", 2, "PQ"), ("inserted", 2, "x")],
+     REDO_TOLD),
+]
+
+
+def kept_true(program, name, listener, box):
+    """What the events told adds up to the box's text, caret and selection."""
+    check(listener.copy == whole_text(box),
+          f"{program}, {name}: what the events told adds up to {listener.copy!r}, the box "
+          f"reads {whole_text(box)!r}")
+    caret = box.queryText().caretOffset
+    check(listener.caret == caret,
+          f"{program}, {name}: the caret was last told at {listener.caret}, it is at {caret}")
+    check(listener.selection == selection_of(box),
+          f"{program}, {name}: the selection was last told as {listener.selection}, it is "
+          f"{selection_of(box)}")
+
+
+def check_keyword_events(ears):
+    heard = {}
+    for program, title, box_name in [(PROGRAM, MAIN_TITLE, "Meta Tag : Keywords"),
+                                     (STOCK, "Stock output box", "Stock keywords box")]:
+        frame = window(application(program), title)
+        activate_window(title)
+        box = one(frame, "text", box_name)
+        check(not whole_text(box), f"{program}: '{box_name}' is not empty at first")
+        focus(box)
+        results = []
+        for name, actions, _extra, why in KEYWORD_STEPS:
+            listener = ears.during(box, actions)
+            # A stock QLineEdit's undo and redo leave its copy untrue, as said above.
+            if program == PROGRAM or why not in (UNDO_TOLD, REDO_TOLD):
+                kept_true(program, name, listener, box)
+            results.append((listener.told, whole_text(box)))
+        heard[program] = results
+    for (name, _actions, extra, why), (ours, ours_text), (stock, stock_text) in zip(
+            KEYWORD_STEPS, heard[PROGRAM], heard[STOCK]):
+        check(ours_text == stock_text,
+              f"{name}: the keywords box reads {ours_text!r}, the stock box {stock_text!r}")
+        check(ours, f"{name}: the keywords box told nothing")
+        if extra is None:
+            # Should a later Qt tell something here, it is to be matched again.
+            check(not stock, f"{name}: a stock QLineEdit now tells {stock}: compare ours, "
+                             f"{ours}, with it")
+            passed(f"{name}: the keywords box tells {ours}, a stock QLineEdit nothing, as "
+                   f"{why}")
+            continue
+        check(interleaves(ours, stock, extra),
+              f"{name}: the keywords box told {ours}, a stock QLineEdit {stock}"
+              + (f", and ours may tell {extra} beyond it, as {why}" if extra else ""))
+        passed(f"{name}: the keywords box tells what a stock QLineEdit tells: {stock}"
+               + (f", and {extra} beyond it, as {why}" if extra else ""))
+
+
 def check_events(text_file):
     """Generate, Clear, Generate again, typing and Backspace, done to the output box and to the
-    stock box alike; the stock box's Generate puts in what the output box's Generate did."""
+    stock box alike; the stock box's Generate puts in what the output box's Generate did. Then
+    the keywords box beside a stock QLineEdit."""
     ears = Ears()
     heard = {}
     for program, title, box_name, generate in [
@@ -380,9 +512,7 @@ def check_events(text_file):
             if name == "typing":
                 focus(box)
             listener = ears.during(box, action)
-            check(listener.copy == whole_text(box),
-                  f"{program}, {name}: what the events told adds up to {listener.copy!r}, "
-                  f"the box reads {whole_text(box)!r}")
+            kept_true(program, name, listener, box)
             results.append((name, listener.told))
             if program == PROGRAM and name == "Generate":
                 with open(text_file, "w", encoding="utf-8") as out:
@@ -392,6 +522,7 @@ def check_events(text_file):
         check(ours, f"{name}: the output box told nothing")
         check(ours == stock, f"{name}: the output box told {ours}, a stock box {stock}")
         passed(f"{name}: the output box tells what a stock QPlainTextEdit tells: {ours}")
+    check_keyword_events(ears)
 
     # The status bar's hint follows the focus, and its change is sent as the panel's new name.
     app = application(PROGRAM)

@@ -1,10 +1,12 @@
 // A stock QPlainTextEdit with a Generate and a Clear button, which do to it what the main
 // window's buttons do to its output box, so that the AT-SPI run can hear both boxes alike.
 // Generate puts in the text of the file named as the first argument, read at the click.
+// Below them a stock QLineEdit, heard beside the keywords box.
 // Usage: stock_output_box TEXT_FILE
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,10 +28,13 @@ int main(int argc, char* argv[]) {
         if (file.open(QIODevice::ReadOnly)) box->setPlainText(QString::fromUtf8(file.readAll()));
     });
     QObject::connect(clear, &QPushButton::clicked, box, &QPlainTextEdit::clear);
+    auto* keywords = new QLineEdit;
+    keywords->setAccessibleName(QStringLiteral("Stock keywords box"));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(box);
     layout->addWidget(generate);
     layout->addWidget(clear);
+    layout->addWidget(keywords);
     window.resize(500, 300);
     window.show();
     return QApplication::exec();

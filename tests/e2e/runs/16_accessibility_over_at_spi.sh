@@ -3,9 +3,11 @@
 # a private session bus and accessibility bus of its own: the splash within its two seconds;
 # every box of the main window named by its heading and labelled by it, its text read whole by
 # attribute runs, the lines before and after, the selection and the caret; the information and
-# About windows' trees; and the output box's events for Generate, Clear, typing and Backspace,
-# event by event as a stock QPlainTextEdit sends them (tests/stock_output_box, found beside
-# the binary's tests/ or named by LURRIN_STOCK_OUTPUT_BOX; without it that part is skipped).
+# About windows' trees; the output box's events for Generate, Clear, typing and Backspace,
+# event by event as a stock QPlainTextEdit sends them, and the keywords box's for typing,
+# Backspace, Delete, a paste, typing over a selection, undo and redo beside a stock QLineEdit's
+# (tests/stock_output_box, found beside the binary's tests/ or named by LURRIN_STOCK_OUTPUT_BOX;
+# without it that part is skipped).
 # Usage: 16_accessibility_over_at_spi.sh PATH_TO_LURRIN
 # shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
@@ -40,7 +42,7 @@ run() {
         remember_pid 2-stock "$stock_pid"
         poll 10000 any_window_titled "Stock output box" >/dev/null ||
             fail "the stock box's window did not open"
-        at_spi events "$work/stock-text" || fail "the output box's events over AT-SPI"
+        at_spi events "$work/stock-text" || fail "the boxes' events over AT-SPI"
         stop_pid "$stock_pid"
         forget_pid 2-stock
     else
