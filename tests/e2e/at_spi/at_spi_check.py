@@ -413,7 +413,9 @@ CARET_WHILE_SELECTING = (
     "QLineEdit does not, so that a magnifier or a braille display follows the caret")
 REDO_TOLD = (
     "a QLineEdit tells no text of what its redo changes, so a screen reader's copy of it goes "
-    "wrong; ours tells it, and the copy stays true")
+    "wrong; ours tells it, and the copy stays true. Ours tells a redo as it tells every edit, "
+    "the text, then the selection and the caret, as typing over a selection is told; a "
+    "QLineEdit tells its redo's caret before the selection, so their order is not compared")
 UNDO_TOLD = (
     "a QLineEdit tells nothing at all of what its undo changes, neither the text nor the caret "
     "nor the selection it puts back, so there is nothing to match: ours must tell the text, and "
@@ -477,7 +479,10 @@ def check_keyword_events(ears):
             passed(f"{name}: the keywords box tells {ours}, a stock QLineEdit nothing, as "
                    f"{why}")
             continue
-        check(interleaves(ours, stock, extra),
+        in_order = why != REDO_TOLD
+        matched = (interleaves(ours, stock, extra) if in_order
+                   else sorted(ours) == sorted(stock + extra))
+        check(matched,
               f"{name}: the keywords box told {ours}, a stock QLineEdit {stock}"
               + (f", and ours may tell {extra} beyond it, as {why}" if extra else ""))
         passed(f"{name}: the keywords box tells what a stock QLineEdit tells: {stock}"
