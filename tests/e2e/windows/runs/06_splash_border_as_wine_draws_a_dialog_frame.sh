@@ -21,14 +21,14 @@ picture_of_border() {
 splash_border_as_the_reference() {
     picture_of_border "$1" "$work/splash.png" || return 1
     [[ $(identify -format '%w %h' "$work/splash.png") == "$reference_size" ]] || return 1
-    [[ $(compare -metric AE "$work/splash.png" "$work/reference.png" null: 2>&1) == 0 ]]
+    [[ $(compare -metric AE "$work/splash.png" "$work/reference.png" null: 2>&1 || true) == 0 ]]
 }
 
 # The reference's picture is complete once two in a row are the same.
 reference_drawn() {
     picture_of_border "$1" "$work/reference.png" || return 1
     [[ -f $work/reference.before.png ]] &&
-        [[ $(compare -metric AE "$work/reference.png" "$work/reference.before.png" null: 2>&1) == 0 ]] &&
+        [[ $(compare -metric AE "$work/reference.png" "$work/reference.before.png" null: 2>&1 || true) == 0 ]] &&
         return 0
     cp "$work/reference.png" "$work/reference.before.png"
     return 1
@@ -51,7 +51,7 @@ run() {
     start_lurrin
     splash=$(poll 20000 splash_window) || fail "no splash window appeared within 20 s"
     if ! poll 1500 splash_border_as_the_reference "$splash"; then
-        difference=$(compare -metric AE "$work/splash.png" "$work/reference.png" null: 2>&1)
+        difference=$(compare -metric AE "$work/splash.png" "$work/reference.png" null: 2>&1 || true)
         [[ -z ${LURRIN_WINE_SCREENSHOTS:-} ]] ||
             cp "$work/splash.png" "$work/reference.png" "$LURRIN_WINE_SCREENSHOTS/"
         fail "the splash ($(identify -format '%w x %h' "$work/splash.png")) differs from Wine's" \
