@@ -27,9 +27,10 @@ splash_border_as_the_reference() {
 # The reference's picture is complete once two in a row are the same.
 reference_drawn() {
     picture_of_border "$1" "$work/reference.png" || return 1
-    [[ -f $work/reference.before.png ]] &&
-        [[ $(compare -metric AE "$work/reference.png" "$work/reference.before.png" null: 2>&1 || true) == 0 ]] &&
-        return 0
+    if [[ -f $work/reference.before.png ]]; then
+        [[ $(compare -metric AE "$work/reference.png" "$work/reference.before.png" null: \
+            2>&1 || true) == 0 ]] && return 0
+    fi
     cp "$work/reference.png" "$work/reference.before.png"
     return 1
 }
@@ -57,7 +58,8 @@ run() {
         fail "the splash ($(identify -format '%w x %h' "$work/splash.png")) differs from Wine's" \
             "dialog frame ($reference_size) in $difference border pixels"
     fi
-    keep_picture "$splash" wine-splash-border.png
+    # Kept once drawn: at the first sight of the window Wine has not painted it yet.
+    keep_picture "$splash" wine-splash-window.png
     pass "the splash's border is Wine's dialog frame, pixel for pixel ($reference_size)"
 }
 
