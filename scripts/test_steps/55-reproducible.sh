@@ -30,7 +30,8 @@ check_reproducible() (
     LURRIN_QT_WINDOWS_PREFIX=$(scripts/build-qt-windows.sh)
     export LURRIN_QT_WINDOWS_PREFIX
     root=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-reproducible.XXXXXX")
-    trap 'rm -rf "$root"' EXIT
+    # Kept when they differ, to be looked at.
+    trap '[ "$failed" = true ] || rm -rf "$root"' EXIT
     local clones=("$root/one/lurrin" "$root/the second clone/deeper/LURRIN-$commit")
 
     for clone in "${clones[@]}"; do
@@ -70,7 +71,7 @@ check_reproducible() (
             fi
         fi
     done
-    [ "$failed" = false ] || fail "two builds of $commit differ"
+    [ "$failed" = false ] || fail "two builds of $commit differ; both are kept in $root"
     echo "Two builds of $commit gave the same bytes, in $((SECONDS - started)) s"
 )
 
