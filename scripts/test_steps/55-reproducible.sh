@@ -60,7 +60,7 @@ check_reproducible() (
         build/windows/lurrin.exe "build/windows/lurrin-$version-win64.exe" \
         "build/windows/lurrin-$version-win64.zip"; do
         first="${clones[0]}/$file" second="${clones[1]}/$file"
-        [ -f "$first" ] && [ -f "$second" ] || fail "no $file in both clones"
+        if [ ! -f "$first" ] || [ ! -f "$second" ]; then fail "no $file in both clones"; fi
         if cmp -s -- "$first" "$second"; then
             echo "The same: $file ($(stat -c %s "$first") bytes, sha256 $(sha256sum <"$first" | cut -c1-16)...)"
         else

@@ -9,6 +9,7 @@
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
 # Before the third About window: readable, with a line regedit would skip, and so no PATH.
+# shellcheck disable=SC2317 # called through expect_sysinfo_message
 mend_to_another_fault() {
     (($1 == 3)) || return 0
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \

@@ -3,6 +3,8 @@
 # caption (tests/dialog_frame_window.exe, a popup with the dialog frame and the splash's client
 # size): the same outer size, and the same three pixels all round.
 # Usage: 06_splash_border_as_wine_draws_a_dialog_frame.sh PATH_TO_LURRIN_EXE
+# The checks run through poll, which shellcheck cannot follow.
+# shellcheck disable=SC2317
 # shellcheck source-path=SCRIPTDIR source=../../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../../e2e_lib.sh"
 # shellcheck source=../wine_lib.sh
