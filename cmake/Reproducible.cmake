@@ -27,9 +27,11 @@ message(STATUS "SOURCE_DATE_EPOCH for the build and the packages: ${LURRIN_SOURC
 
 # The build rules that write times, the links and the custom commands (rcc among them), run
 # with the variable set. Through a script that reads it from a file, so that a new commit
-# changes no command line and so rebuilds nothing.
+# changes no command line: only the rules that write the time depend on the file, and run
+# again when it changes (see lurrin_takes_source_date_epoch).
+set(LURRIN_SOURCE_DATE_EPOCH_FILE ${PROJECT_BINARY_DIR}/generated/source_date_epoch)
 if(CMAKE_HOST_UNIX)
-    set(epoch_file ${PROJECT_BINARY_DIR}/generated/source_date_epoch)
+    set(epoch_file ${LURRIN_SOURCE_DATE_EPOCH_FILE})
     file(CONFIGURE OUTPUT ${epoch_file} CONTENT "${LURRIN_SOURCE_DATE_EPOCH}\n")
     set(epoch_launcher ${PROJECT_BINARY_DIR}/generated/with_source_date_epoch.sh)
     file(CONFIGURE OUTPUT ${epoch_launcher} @ONLY CONTENT [[#!/bin/sh
@@ -66,3 +68,13 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} OR "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 endif()
 ]])
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/StagedFileTimes.cmake)
+
+# The rules whose output holds the time run again when it changes, so that a build folder kept
+# across commits gives what a fresh one gives: the link of `target`, and the custom command of
+# each output named (rcc's source of the resources).
+function(lurrin_takes_source_date_epoch target)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LURRIN_SOURCE_DATE_EPOCH_FILE})
+    foreach(output IN LISTS ARGN)
+        add_custom_command(OUTPUT ${output} APPEND DEPENDS ${LURRIN_SOURCE_DATE_EPOCH_FILE})
+    endforeach()
+endfunction()
