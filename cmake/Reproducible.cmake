@@ -1,12 +1,12 @@
 # The same commit gives the same bytes, built in any folder at any time: the programs, the
 # Debian package, the Windows installer and the ZIP. What would differ is kept out:
 # - times: the linker's PE time stamp, rcc's times of the resource files and the times that
-#   CPack's archives and the installer keep of each file are all SOURCE_DATE_EPOCH. A value
-#   set when configuring is kept; else it is the time of the last commit, or, outside git, that
-#   of this file (as a source archive unpacks it);
+#   CPack's archives keep of each file are all SOURCE_DATE_EPOCH (the installer keeps none,
+#   cmake/WindowsPackage.cmake). A value set when configuring is kept; else it is the time of
+#   the last commit, or, outside git, that of this file (as a source archive unpacks it);
 # - build paths: the source and build folders are mapped to fixed names in whatever the
 #   compiler records of them (file names of macros, debug information).
-# Included by the top CMakeLists.txt; the other options go on lurrin_warnings, which every
+# Included by the top CMakeLists.txt; the compiler's options go on lurrin_warnings, which every
 # target links.
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
