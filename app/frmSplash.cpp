@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -22,6 +23,10 @@ namespace lurrin {
 namespace {
 
 constexpr int kShowMilliseconds = 2000;
+
+// The border of a fixed dialog without a caption, as Windows draws it around the client area:
+// a raised edge of two lines and one line of the face colour, three pixels in all.
+constexpr int kDialogFramePixels = 3;
 
 QLabel* makeLabel(QWidget* frame, const char* name, const QString& text, const QString& family,
                   qreal points, bool bold) {
@@ -67,6 +72,8 @@ frmSplash::frmSplash(QWidget* parent)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     placeAtTwips(Frame1, 120, 120, 7080, 4050);
+    // The designed positions are in the client area, inside the border.
+    Frame1->move(Frame1->pos() + QPoint(kDialogFramePixels, kDialogFramePixels));
     Frame1->installEventFilter(this);
     buildFrameContents();
 
@@ -78,7 +85,8 @@ frmSplash::frmSplash(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmSplash::dismiss);
     Timer1->start(kShowMilliseconds);
 
-    setFixedSize(layoutPixels(7380), layoutPixels(4245));
+    setFixedSize(layoutPixels(7380) + 2 * kDialogFramePixels,
+                 layoutPixels(4245) + 2 * kDialogFramePixels);
     centreOnScreen(this);
 }
 
@@ -124,6 +132,26 @@ void frmSplash::showEvent(QShowEvent* event) {
     // must reach it.
     activateWindow();
     raise();
+}
+
+void frmSplash::paintEvent(QPaintEvent*) {
+    // The window manager draws no frame around a splash, so the window draws its own, in the
+    // system's colours of 3-D objects. Each ring's top and left lines stop one pixel short of
+    // the far corners, which its bottom and right lines take, as on Windows.
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QColor topLeft[] = {colours.midlight().color(), colours.light().color(),
+                              colours.button().color()};
+    const QColor bottomRight[] = {colours.shadow().color(), colours.dark().color(),
+                                  colours.button().color()};
+    // Filled one pixel wide rather than stroked, so that they stay whole pixels at any scale.
+    for (int ring = 0; ring < kDialogFramePixels; ++ring) {
+        const QRect edge = rect().adjusted(ring, ring, -ring, -ring);
+        painter.fillRect(edge.left(), edge.top(), 1, edge.height() - 1, topLeft[ring]);
+        painter.fillRect(edge.left(), edge.top(), edge.width() - 1, 1, topLeft[ring]);
+        painter.fillRect(edge.left(), edge.bottom(), edge.width(), 1, bottomRight[ring]);
+        painter.fillRect(edge.right(), edge.top(), 1, edge.height(), bottomRight[ring]);
+    }
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {

@@ -22,7 +22,10 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # and the program look, and runs where Windows (or Wine) has no 32-bit side. NSIS 3 builds one
 # with its amd64 stub. CPack's script template puts these lines at its top; its makensis
 # arguments are split at blanks, so the directive cannot be handed to makensis as -X.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# No file times in the installer: CPack writes the page file NSIS.InstallOptions.ini as it
+# packs, so its time would be the time of packing, and two packings of the same build would
+# differ. The installed files take the time they are installed, as most installers give them.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME LURRIN)
 set(CPACK_NSIS_DISPLAY_NAME LURRIN)

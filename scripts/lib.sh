@@ -40,6 +40,17 @@ configure_and_build() {
     cmake --build --preset "$preset"
 }
 
+# The configure arguments of the Debian package's build, build/package: Debian's hardening flags,
+# as Debian's own builds have them. Into the caller's array package_arguments.
+package_build_arguments() {
+    local cxxflags ldflags
+    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+    cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+    # shellcheck disable=SC2034 # the caller's
+    package_arguments=("-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags")
+}
+
 # The steps of ./dev.sh test. A step has a name and one or more functions, which run in the
 # order they were added; a full run takes the steps in the order their names first came.
 #   test_step NAME FUNCTION "what the function does"

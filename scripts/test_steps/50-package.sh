@@ -42,11 +42,9 @@ test_package() (
     # Built for /usr, so that the registry file compiled into the program,
     # /etc/lurrin/machine.reg, is the one the package installs; with Debian's hardening flags,
     # as Debian's own builds have them.
-    local cxxflags ldflags
-    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
-    cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
-    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-    configure_and_build package "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    local package_arguments=()
+    package_build_arguments
+    configure_and_build package "${package_arguments[@]}"
 
     local version registry deb
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -330,11 +330,23 @@ close_system_information_about_and_main() {
 }
 
 # Starts program $1 with config folder $2; System Info... must show the message, and the About
-# window must still be there after OK.
+# window must still be there after OK. With $3, the About window is opened that many times, each
+# anew, and before each but the first the command $4, if given, runs with the round's number.
 expect_sysinfo_message() {
-    local program=$1 config=$2 main about box
+    local program=$1 config=$2 rounds=${3:-1} between=${4:-} main round
     start_program "$config" "$program"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
+    for ((round = 1; round <= rounds; round++)); do
+        if ((round > 1)) && [ -n "$between" ]; then "$between" "$round"; fi
+        sysinfo_message_in_a_new_about "$main"
+    done
+    close_main_window "$main"
+}
+
+# Opens the About window from main window $1, where System Info... must show the message box;
+# OK leaves the About window open, and Esc closes it.
+sysinfo_message_in_a_new_about() {
+    local main=$1 about box
     about=$(open_about "$main")
     activate "$about"
     keys alt+s
@@ -349,7 +361,6 @@ expect_sysinfo_message() {
     activate "$about"
     keys Escape
     poll 3000 gone "$about" || fail "Esc did not close the About window"
-    close_main_window "$main"
 }
 
 # The settings store cannot be written when the main window closes: the window still closes,

@@ -51,7 +51,9 @@ protected:
 };
 
 TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
-    EXPECT_EQ(splash->size(), QSize(492, 283));
+    // The client area of 7380 × 4245 twips, and the border of three pixels around it.
+    EXPECT_EQ(splash->size(), QSize(492 + 6, 283 + 6));
+    EXPECT_EQ(child("Frame1")->geometry(), QRect(3 + 8, 3 + 8, 472, 270));
     EXPECT_EQ(splash->minimumSize(), splash->maximumSize());
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
@@ -61,6 +63,38 @@ TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
     EXPECT_EQ(timer->interval(), 2000);
     EXPECT_EQ(qobject_cast<QLabel*>(child("Label1"))->text(), "www.ostwick.example");
     EXPECT_EQ(qobject_cast<QLabel*>(child("lblVersion"))->text(), "Version 3.0");
+}
+
+// The border Windows gives a fixed dialog without a caption, which no window manager draws
+// around a splash: a raised edge (the light and the dark shadow of 3-D objects outside, their
+// highlight and shadow inside) and a line of the face colour. Bottom and right take the
+// corners they share with top and left.
+TEST_F(Splash, DrawsTheBorderOfACaptionlessFixedDialog) {
+    const QPalette& colours = splash->palette();
+    // As 8-bit colours, as the picture holds them.
+    const QRgb topLeft[] = {colours.midlight().color().rgb(), colours.light().color().rgb(),
+                            colours.button().color().rgb()};
+    const QRgb bottomRight[] = {colours.shadow().color().rgb(), colours.dark().color().rgb(),
+                                colours.button().color().rgb()};
+    const QImage picture = splash->grab().toImage();
+    const double ratio = picture.devicePixelRatio();
+    const auto at = [&](int x, int y) {
+        return picture.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+    };
+    const int right = splash->width() - 1;
+    const int bottom = splash->height() - 1;
+    for (int ring = 0; ring < 3; ++ring) {
+        SCOPED_TRACE(ring);
+        EXPECT_EQ(at(ring, ring), topLeft[ring]);
+        EXPECT_EQ(at(200, ring), topLeft[ring]);
+        EXPECT_EQ(at(ring, 150), topLeft[ring]);
+        EXPECT_EQ(at(right - ring, ring), bottomRight[ring]);
+        EXPECT_EQ(at(ring, bottom - ring), bottomRight[ring]);
+        EXPECT_EQ(at(200, bottom - ring), bottomRight[ring]);
+        EXPECT_EQ(at(right - ring, 150), bottomRight[ring]);
+    }
+    // Inside the border the window's own background begins.
+    EXPECT_EQ(at(3, 150), colours.window().color().rgb());
 }
 
 TEST_F(Splash, TheTimerOpensTheMainWindowOnce) {

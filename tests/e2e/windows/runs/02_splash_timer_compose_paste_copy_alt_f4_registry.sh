@@ -18,7 +18,6 @@ run() {
     start_lurrin
     splash=$(poll 20000 splash_window) || fail "no splash window appeared within 20 s"
     t_splash=$(now_ms)
-    keep_picture "$splash" wine-splash-window.png
     window_with_title "$main_title" >/dev/null &&
         fail "the main window is open while the splash still shows"
     pass "frameless splash window shown"
