@@ -33,6 +33,18 @@ protected:
     void destroyClosedWindows() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Closes the main window, and gives back the warnings that the closing printed.
+    QStringList closeAndCollectWarnings() {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+        window->close();
+        qInstallMessageHandler(previous);
+        destroyClosedWindows();
+        EXPECT_TRUE(window.isNull());
+        return warnings;
+    }
     QStringList storedKeys() const {
         const std::unique_ptr<QSettings> stored = settings.stored();
         stored->beginGroup("Settings");
@@ -117,15 +129,7 @@ TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
     blocker.close();
     settings.pointAt(blocker.fileName() + "/cfg");
 
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
-    window->close();
-    qInstallMessageHandler(previous);
-    destroyClosedWindows();
-
-    EXPECT_TRUE(window.isNull());
+    const QStringList warnings = closeAndCollectWarnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join("|").toStdString();
     EXPECT_TRUE(warnings[0].contains(blocker.fileName() + "/cfg/LURRIN.conf"))
         << warnings[0].toStdString();
@@ -142,17 +146,6 @@ protected:
             !why.empty()) {
             GTEST_SKIP() << why;
         }
-    }
-    QStringList closeAndCollectWarnings() {
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
-        window->close();
-        qInstallMessageHandler(previous);
-        destroyClosedWindows();
-        EXPECT_TRUE(window.isNull());
-        return warnings;
     }
 };
 
