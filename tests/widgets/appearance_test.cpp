@@ -298,9 +298,11 @@ TEST_P(WindowFont, NoTextIsClippedByItsControlOrItsWindow) {
         for (QWidget* control : captionedControls(window)) {
             const QRect ink = captionInk(control);
             ASSERT_FALSE(ink.isEmpty()) << where(control);
-            // Inside a button's frame and focus margin, not merely inside the control.
-            const QRect shown =
-                qobject_cast<QPushButton*>(control) ? captionArea(control) : control->rect();
+            // A button's caption keeps a pixel clear of the frame, inside the style's contents
+            // rectangle; a label's may use the whole label.
+            const QRect shown = qobject_cast<QPushButton*>(control)
+                                    ? captionArea(control).adjusted(1, 1, -1, -1)
+                                    : control->rect();
             EXPECT_GE(ink.top(), shown.top()) << where(control) << " is cut off at the top";
             EXPECT_LE(ink.bottom(), shown.bottom()) << where(control) << " is cut off below";
             EXPECT_GE(ink.left(), shown.left()) << where(control) << " is cut off at the left";
@@ -326,9 +328,11 @@ TEST_P(WindowFont, TheLayoutGrowsWithTheFontAndStaysAsDesignedUpTo9Points) {
         // Generate, at (9240, 1440) and 975 x 615 twips.
         EXPECT_NEAR(button->x(), 616 * scale, 1);
         EXPECT_NEAR(button->width(), 65 * scale, 1);
-        // Taller by a few pixels where its wrapped caption needs them.
+        // Taller by a few pixels where its wrapped caption needs them, clear of Exit below.
         EXPECT_GE(button->height(), 41 * scale - 1);
-        EXPECT_LE(button->height(), 41 * scale + 4);
+        EXPECT_LE(button->height(), 41 * scale + 6);
+        EXPECT_LT(button->geometry().bottom(),
+                  window->findChild<QPushButton*>("Command2")->geometry().top());
     }
 }
 
