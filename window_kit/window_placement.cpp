@@ -108,8 +108,8 @@ QRect captionInk(const QFontMetrics& metrics, const QString& caption, const QRec
 // The designed buttons hold their captions with a pixel or two to spare, and a font's widths do
 // not grow exactly with its size: a caption that would reach into its button's frame, or touch
 // it, grows the button about its centre until its ink keeps a pixel clear of the frame all
-// round, as a Windows caption keeps inside the focus rectangle. The tight extents measured here
-// may fall a pixel short of the smoothed ink, hence a second pixel.
+// round, as a Windows caption keeps inside the focus rectangle. Across, the tight extents measured
+// here may fall a pixel short of the smoothed ink, hence a second pixel at the sides.
 void fitCaption(QPushButton* button) {
     if (button->text().isEmpty()) return;
     QStyleOptionButton option;
@@ -117,7 +117,7 @@ void fitCaption(QPushButton* button) {
     option.text = button->text();
     const QRect area = button->style()
                            ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-                           .adjusted(2, 2, -2, -2);
+                           .adjusted(2, 1, -2, -1);
     const QRect ink = captionInk(button->fontMetrics(), button->text(), area,
                                  qobject_cast<WrappingButton*>(button) != nullptr);
     const int wider = 2 * std::max({0, area.left() - ink.left(), ink.right() - area.right()});
