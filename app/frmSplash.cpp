@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,7 @@ QLabel* makeLabel(QWidget* frame, const char* name, const QString& text, const Q
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     QFont font(family);
-    font.setPointSizeF(points);
+    font.setPointSizeF(layoutPoints(points));
     font.setBold(bold);
     label->setFont(font);
     return label;
@@ -46,11 +47,21 @@ void placeAutoSized(QLabel* label, int left, int top) {
     label->adjustSize();
 }
 
+// The smoothed edge of a heavy face's first letter reaches a pixel or more left of its advance,
+// where the label would cut it off: the label reaches as far left, its text staying in place.
+void makeRoomForOverhang(QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty()) return;
+    const int overhang = std::max(1, 1 - QFontMetrics(label->font()).leftBearing(text.front()));
+    label->setContentsMargins(overhang, 0, 0, 0);
+    label->setGeometry(label->geometry().adjusted(-overhang, 0, 0, 0));
+}
+
 // "Arial Black" where it is installed; elsewhere the heaviest face of Arial's metric twin that
 // fontconfig has, rather than the regular weight it falls back to by name alone.
 QFont arialBlack(qreal points) {
     QFont font(QStringLiteral("Arial Black"));
-    font.setPointSizeF(points);
+    font.setPointSizeF(layoutPoints(points));
     if (QFontInfo(font).family() != font.family()) {
         font.setFamilies({QStringLiteral("Arial")});
         font.setWeight(QFont::Black);
@@ -124,6 +135,7 @@ void frmSplash::buildFrameContents() {
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(arialBlack(9.75));
     placeAtTwips(Label1, 240, 3720, 6735, 255);
+    makeRoomForOverhang(Label1);
 }
 
 void frmSplash::showEvent(QShowEvent* event) {

@@ -29,7 +29,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label1->setObjectName("Label1");
     Label1->setTextFormat(Qt::PlainText);
     QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(9.75);
+    labelFont.setPointSizeF(layoutPoints(9.75));
     labelFont.setBold(true);
     Label1->setFont(labelFont);
     placeAtTwips(Label1, 120, 240, 7455, 375);

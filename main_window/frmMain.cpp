@@ -45,7 +45,7 @@ constexpr int kStatusBarHeightTwips = 270;
 
 QFont verdana(qreal points) {
     QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(points);
+    font.setPointSizeF(layoutPoints(points));
     font.setBold(true);
     return font;
 }

@@ -2,12 +2,13 @@
 
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
+#include "window_kit/window_placement.h"
 
 namespace lurrin {
 
 QFont arial(qreal points) {
     QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
+    font.setPointSizeF(layoutPoints(points));
     return font;
 }
 

@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 #include "window_kit/twips.h"
+#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 
@@ -20,9 +25,11 @@ QSize frameMargins(const QWidget* window) {
 }
 
 // Where the top left corner of a frame of `frame` size goes for the frame to be centred on
-// `area`; a window's move() places its frame.
+// `area`; a window's move() places its frame. A frame larger than the area keeps its title bar
+// at the area's top and its left edge at the area's left, where the user can reach both.
 QPoint centredFramePosition(const QRect& area, QSize frame) {
-    return area.center() - QRect(QPoint(), frame).center();
+    const QPoint centred = area.center() - QRect(QPoint(), frame).center();
+    return QPoint(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 // Centres a window's frame on the area once the frame is known: when the window is shown, or,
@@ -62,6 +69,64 @@ void centreFrameOn(QWidget* window, const QRect& area, QSize margins) {
 
 constexpr double kDesignedPoints = 9.0;
 
+// Where a caption's ink falls when it is drawn centred in `area` with `flags`: the union of its
+// lines' tight extents, as the style lays the lines out.
+QRect captionInk(const QFontMetrics& metrics, const QString& caption, const QRect& area,
+                 bool wraps) {
+    QString plain = caption;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    plain.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    QStringList lines;
+    if (wraps) {
+        // As Qt::TextWordWrap breaks it: at spaces, a word wider than the area left whole.
+        QString line;
+        for (const QString& word : plain.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > area.width()) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    } else {
+        lines.push_back(plain);
+    }
+    const int blockTop = area.top() + (area.height() - int(lines.size()) * metrics.height() -
+                                       (int(lines.size()) - 1) * metrics.leading()) /
+                                          2;
+    QRect ink;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int left = area.left() + (area.width() - metrics.horizontalAdvance(lines[i])) / 2;
+        const int baseline = blockTop + i * metrics.lineSpacing() + metrics.ascent();
+        ink |= metrics.tightBoundingRect(lines[i]).translated(left, baseline);
+    }
+    return ink;
+}
+
+// The designed buttons hold their captions with a pixel or two to spare, and a font's widths do
+// not grow exactly with its size: a caption that would reach into its button's frame, or touch
+// it, grows the button about its centre until its ink keeps a pixel clear of the frame all
+// round, as a Windows caption keeps inside the focus rectangle. Across, the tight extents measured
+// here may fall a pixel short of the smoothed ink, hence a second pixel at the sides.
+void fitCaption(QPushButton* button) {
+    if (button->text().isEmpty()) return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect area = button->style()
+                           ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                           .adjusted(2, 1, -2, -1);
+    const QRect ink = captionInk(button->fontMetrics(), button->text(), area,
+                                 qobject_cast<WrappingButton*>(button) != nullptr);
+    const int wider = 2 * std::max({0, area.left() - ink.left(), ink.right() - area.right()});
+    const int taller = 2 * std::max({0, area.top() - ink.top(), ink.bottom() - area.bottom()});
+    if (wider == 0 && taller == 0) return;
+    button->setGeometry(
+        button->geometry().adjusted(-wider / 2, -taller / 2, wider / 2, taller / 2));
+}
+
 }  // namespace
 
 double layoutScale() {
@@ -69,6 +134,10 @@ double layoutScale() {
     // A font given in pixels has no point size of its own until it is matched.
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
     return std::max(1.0, points / kDesignedPoints);
+}
+
+double layoutPoints(double points) {
+    return points * layoutScale();
 }
 
 int layoutPixels(int twips) {
@@ -80,6 +149,8 @@ int layoutPixels(int twips) {
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(layoutPixels(left), layoutPixels(top), layoutPixels(width),
                         layoutPixels(height));
+    if (auto* button = qobject_cast<QPushButton*>(widget)) fitCaption(button);
+    if (auto* label = qobject_cast<QLabel*>(widget)) fitWrappedText(label);
 }
 
 void fitWrappedText(QLabel* label) {

@@ -11,10 +11,15 @@ namespace lurrin {
 // fonts would not fit a smaller one. At 9 pt this is exactly 1.
 double layoutScale();
 
+// A fixed point size of the designed layout at layoutScale(), as Windows grows fixed point sizes
+// with the logical DPI, so that a text with a font of its own grows with its control.
+double layoutPoints(double points);
+
 // Twips to device-independent pixels at layoutScale(): 15 twips a pixel at 9 pt.
 int layoutPixels(int twips);
 
-// Places every control at its designed twips.
+// Places every control at its designed twips; a button whose caption would not fit inside its
+// frame grows about its centre until it does.
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height);
 
 // Above a layout scale of 1 a wrapped text may need a line more than its enlarged box holds, as

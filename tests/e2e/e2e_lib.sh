@@ -9,6 +9,9 @@
 # LURRIN_E2E_TIME_LIMIT (seconds, default 300) ends a run that takes longer as failed, with
 # its processes and folders cleaned up; CTest would otherwise kill the script alone, leaving
 # the X server and the program running.
+# A run may set, before e2e_main: e2e_screen (WIDTHxHEIGHTxDEPTH, default 1280x1024x24), and
+# e2e_panel_height, pixels that openbox keeps free at the top of the screen as a panel would
+# (default 0).
 set -euo pipefail
 
 # For the runs: the folder of this file.
@@ -20,6 +23,8 @@ readonly main_title="Brisvel - Completely Free Software - Check Out www.ostwick.
 # Set by e2e_main.
 bin=""
 work=""
+e2e_screen=${e2e_screen:-1280x1024x24}
+e2e_panel_height=${e2e_panel_height:-0}
 
 # --- process bookkeeping ----------------------------------------------------------------
 # Pid files are named with an order prefix so that cleanup stops the run that drives the
@@ -136,6 +141,18 @@ start_program() {
         "XDG_CACHE_HOME=$work/cache" "$program" >"$program_log" 2>&1 &
     program_pid=$!
     remember_pid 1-lurrin "$program_pid"
+}
+
+# Gives the program started next a desktop font of $2 points, written to config folder $1 as
+# a KDE desktop keeps it, which Qt reads without a platform theme plugin of its own.
+use_desktop_font() {
+    printf '[General]\nfont=Liberation Sans,%s,-1,5,50,0,0,0,0,0\n' "$2" >"$1/kdeglobals"
+    export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
+}
+
+# The work area of the screen, as the window manager publishes it: "left top width height".
+work_area() {
+    xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ' ' | cut -d, -f1-4 | tr , ' '
 }
 
 # Window ids of the program's visible windows. xdotool aborts with BadWindow when a window
@@ -443,7 +460,7 @@ at_spi() { timeout 120 /usr/bin/python3 "$e2e_dir/at_spi/at_spi_check.py" "$@"; 
 start_xvfb_and_openbox() {
     local i
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 "$e2e_screen" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     remember_pid 9-xvfb $!
     for ((i = 0; i < 100; i++)); do
@@ -458,6 +475,12 @@ start_xvfb_and_openbox() {
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
 
+    if ((e2e_panel_height > 0)); then
+        # Openbox's own configuration with a top margin, which it takes out of the work area.
+        mkdir -p "$work/helpers/config/openbox"
+        sed "/<margins>/,/<\/margins>/s|<top>0</top>|<top>$e2e_panel_height</top>|" \
+            /etc/xdg/openbox/rc.xml >"$work/helpers/config/openbox/rc.xml"
+    fi
     "${helper_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
     remember_pid 8-openbox $!
     for ((i = 0; i < 100; i++)); do

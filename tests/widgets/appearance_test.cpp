@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -273,14 +274,20 @@ TEST_F(DarkPalette, TheBoxesTextIsReadableToo) {
 
 // ---- window fonts from 8 to 14 pt ----------------------------------------------------------
 
+void setWindowPoints(double points) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+}
+
 class WindowFont : public testing::TestWithParam<double> {
 protected:
-    void SetUp() override {
-        QFont font = QApplication::font();
-        font.setPointSizeF(GetParam());
-        QApplication::setFont(font);
-    }
+    void SetUp() override { setWindowPoints(GetParam()); }
+    void TearDown() override { QApplication::setFont(original_); }
     TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
+
+private:
+    QFont original_ = QApplication::font();
 };
 
 TEST_P(WindowFont, NoTextIsClippedByItsControlOrItsWindow) {
@@ -291,7 +298,11 @@ TEST_P(WindowFont, NoTextIsClippedByItsControlOrItsWindow) {
         for (QWidget* control : captionedControls(window)) {
             const QRect ink = captionInk(control);
             ASSERT_FALSE(ink.isEmpty()) << where(control);
-            const QRect shown = control->rect();
+            // A button's caption keeps a pixel clear of the frame, inside the style's contents
+            // rectangle; a label's may use the whole label.
+            const QRect shown = qobject_cast<QPushButton*>(control)
+                                    ? captionArea(control).adjusted(1, 1, -1, -1)
+                                    : control->rect();
             EXPECT_GE(ink.top(), shown.top()) << where(control) << " is cut off at the top";
             EXPECT_LE(ink.bottom(), shown.bottom()) << where(control) << " is cut off below";
             EXPECT_GE(ink.left(), shown.left()) << where(control) << " is cut off at the left";
@@ -317,8 +328,79 @@ TEST_P(WindowFont, TheLayoutGrowsWithTheFontAndStaysAsDesignedUpTo9Points) {
         // Generate, at (9240, 1440) and 975 x 615 twips.
         EXPECT_NEAR(button->x(), 616 * scale, 1);
         EXPECT_NEAR(button->width(), 65 * scale, 1);
-        EXPECT_NEAR(button->height(), 41 * scale, 1);
+        // Taller by a few pixels where its wrapped caption needs them, clear of Exit below.
+        EXPECT_GE(button->height(), 41 * scale - 1);
+        EXPECT_LE(button->height(), 41 * scale + 6);
+        EXPECT_LT(button->geometry().bottom(),
+                  window->findChild<QPushButton*>("Command2")->geometry().top());
     }
+}
+
+// A text with a font of its own grows with its control, as fixed point sizes grow with the
+// logical DPI on Windows: its height against its control's width, measured at 9 pt and here.
+TEST_P(WindowFont, EveryFontOfItsOwnGrowsWithItsControl) {
+    struct Measure {
+        double textHeight;
+        double controlWidth;
+    };
+    using Measures = std::map<std::string, Measure>;
+    const auto measure = [] {
+        Measures measures;
+        Windows windows;
+        for (QWidget* window : windows.all()) {
+            for (QWidget* control : window->findChildren<QWidget*>()) {
+                if (control->window() != window || !control->testAttribute(Qt::WA_SetFont)) {
+                    continue;
+                }
+                const std::string name =
+                    window->objectName().toStdString() + "." + control->objectName().toStdString();
+                // The information text takes the window font's size itself.
+                if (name == "Form1.Text1") continue;
+                measures[name] = {QFontMetricsF(control->font()).height(),
+                                  double(control->width())};
+            }
+        }
+        return measures;
+    };
+    const Measures here = measure();
+    setWindowPoints(9);
+    const Measures designed = measure();
+    ASSERT_EQ(here.size(), designed.size());
+    EXPECT_GE(here.size(), 15u) << "too few fonts of their own were found";
+    for (const auto& [name, measured] : here) {
+        const Measure& at9 = designed.at(name);
+        const double controlGrowth = measured.controlWidth / at9.controlWidth;
+        EXPECT_NEAR(measured.textHeight / at9.textHeight, controlGrowth, 0.08 * controlGrowth)
+            << name << ": text " << at9.textHeight << " -> " << measured.textHeight
+            << " px, control " << at9.controlWidth << " -> " << measured.controlWidth << " px";
+    }
+}
+
+// A window larger than the work area keeps its title bar and left edge in it, where the user
+// and the keyboard reach them; one that fits is centred on it.
+TEST_P(WindowFont, AWindowLargerThanTheWorkAreaOpensAtItsTopLeft) {
+    Windows windows;
+    int placed = 0;
+    for (QWidget* window : windows.all()) {
+        if (window->objectName() != "frmMain" && window->objectName() != "frmSplash") continue;
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_GE(frame.top(), area.top());
+        EXPECT_GE(frame.left(), area.left());
+        if (frame.height() <= area.height()) {
+            EXPECT_NEAR(frame.center().y(), area.center().y(), 1);
+        } else {
+            EXPECT_EQ(frame.top(), area.top());
+        }
+        if (frame.width() <= area.width()) {
+            EXPECT_NEAR(frame.center().x(), area.center().x(), 1);
+        } else {
+            EXPECT_EQ(frame.left(), area.left());
+        }
+        ++placed;
+    }
+    EXPECT_EQ(placed, 2);
 }
 
 // The saved frame is in the twips of the designed layout, whatever the font made of it.

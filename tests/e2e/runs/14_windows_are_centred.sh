@@ -9,11 +9,6 @@
 # shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
-# The work area of the screen, as the window manager publishes it.
-work_area() {
-    xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ' ' | cut -d, -f1-4 | tr , ' '
-}
-
 # Twice the centre of a rectangle "left top width height", so that a centre on a half
 # pixel stays exact: "2x 2y".
 doubled_centre() {
