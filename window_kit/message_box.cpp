@@ -49,16 +49,12 @@ QMessageBox::Icon standardIcon(MessageIcon icon) {
 }
 
 // Where the style has neither Cancel nor OK, Esc and the close box answer nothing, as in a
-// Windows message box; a QMessageBox would answer both with its No or Abort button.
+// Windows message box; a QMessageBox would answer both with its No or Abort button. The close
+// box stays in the title bar: without it an X window manager would offer minimize and maximize.
 class StyledMessageBox : public QMessageBox {
 public:
     StyledMessageBox(QWidget* parent, bool escapeAnswers)
         : QMessageBox(parent), escapeAnswers_(escapeAnswers) {}
-
-    // Set last: QMessageBox sets its window flags again as it is filled.
-    void offerCloseBoxOnlyWhereEscapeAnswers() {
-        setWindowFlag(Qt::WindowCloseButtonHint, escapeAnswers_);
-    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -98,7 +94,6 @@ MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int st
         if (button == decoded.defaultButton) box.setDefaultButton(added);
         if (button == decoded.escapeButton) box.setEscapeButton(added);
     }
-    box.offerCloseBoxOnlyWhereEscapeAnswers();
     box.exec();
 
     for (MessageButton button : decoded.buttons) {

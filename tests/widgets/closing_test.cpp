@@ -217,7 +217,6 @@ TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
                     ASSERT_NE(box, nullptr);
                     focusBehind = window->focusWidget()->objectName();
                     hintBehind = window->findChild<QLabel*>("Panel1")->text();
-                    EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                     EXPECT_FALSE(box->close());
                     QCoreApplication::processEvents();
