@@ -209,7 +209,8 @@ TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {
 // As a Windows Yes/No box without Cancel: Esc and the close box do not answer it, Enter answers
 // No. Alt+E has moved the focus to Exit before the box opened, so the hint panel reads "Ready".
 TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
-    bool stayedOpen = false;
+    bool escKept = false, closeKept = false;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
     QString focusBehind, hintBehind;
     answerModal([&] { QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::AltModifier); },
                 [&](QWidget* modal) {
@@ -217,13 +218,17 @@ TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
                     ASSERT_NE(box, nullptr);
                     focusBehind = window->focusWidget()->objectName();
                     hintBehind = window->findChild<QLabel*>("Panel1")->text();
+                    QObject::connect(
+                        box, &QMessageBox::buttonClicked,
+                        [&, box](QAbstractButton* b) { answer = box->standardButton(b); });
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                    EXPECT_FALSE(box->close());
-                    QCoreApplication::processEvents();
-                    stayedOpen = box->isVisible();
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    escKept = box->isVisible();
+                    closeKept = escKept && !box->close() && box->isVisible();
+                    if (box->isVisible()) QTest::keyClick(box->focusWidget(), Qt::Key_Return);
                 });
-    EXPECT_TRUE(stayedOpen) << "Esc or the close box answered the box";
+    EXPECT_TRUE(escKept) << "Esc answered the box";
+    EXPECT_TRUE(closeKept) << "the close box answered the box";
+    EXPECT_EQ(answer, QMessageBox::No);
     EXPECT_EQ(focusBehind, "Command2");
     EXPECT_EQ(hintBehind, "Ready");
     EXPECT_TRUE(window->isVisible());
