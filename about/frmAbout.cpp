@@ -130,6 +130,9 @@ void frmAbout::buildButtons() {
 void frmAbout::Form_Load() {
     lblVersion->setText(toQString(versionText()));
     lblTitle->setText(toQString(kApplicationTitle));
+    // Orca reads a dialog's labels only where they hold three words or more, so the title and
+    // the version are read from the dialog's description.
+    setAccessibleDescription(lblTitle->text() + QStringLiteral(". ") + lblVersion->text());
     for (QLabel* label : {lblDescription, lblDisclaimer}) fitWrappedText(label);
 }
 

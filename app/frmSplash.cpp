@@ -75,6 +75,8 @@ frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("frmSplash");
     installWindowAccessibility();
+    // The splash has no caption; a screen reader names its frame by the program instead.
+    setAccessibleName(toQString(kApplicationTitle));
     setAttribute(Qt::WA_DeleteOnClose);
     // The splash closing is not the program ending: the main window follows it.
     setAttribute(Qt::WA_QuitOnClose, false);

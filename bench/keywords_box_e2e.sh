@@ -398,6 +398,13 @@ holds() {
     clipboard_to "$work/held" && cmp -s "$work/held" "$1"
 }
 
+# Alt+C empties the box; in lurrin it also moves the focus to Clear, as an access key does on
+# Windows, and three Shift+Tabs (Exit, Generate, the keywords box) bring it back.
+clear_box() {
+    settled key alt+c
+    if [[ $1 == lurrin ]]; then settled key shift+Tab shift+Tab shift+Tab; fi
+}
+
 measure() {
     local name=$1 size=$2 keywords=$3 run started ticks before after perf_ms expected click end all
     local first="$work/first" second="$work/second"
@@ -408,7 +415,7 @@ measure() {
     xdotool_lag
 
     for ((run = 0; run < runs; run++)); do
-        settled key alt+c
+        clear_box "$name"
         on_clipboard "$keywords"
         record "$name" "$size" "paste" "$(until_painted key --delay 0 ctrl+v)"
     done
@@ -427,7 +434,7 @@ measure() {
     { cat "$keywords"; printf 'x%.0s' $(seq "$runs"); } >"$expected"
     holds "$expected" || echo "warning: $name: the keys typed at the end did not land" >&2
 
-    settled key alt+c
+    clear_box "$name"
     on_clipboard "$second"
     painted key ctrl+v
     settled key Home
@@ -460,13 +467,14 @@ measure() {
 
     on_clipboard "$keywords"
     for ((run = 0; run < runs; run++)); do
-        settled key alt+c
+        clear_box "$name"
         painted key ctrl+v
         idle 3000
         record "$name" "$size" "Clear" "$(until_painted key --delay 0 alt+c)"
     done
 
     # Idle, the text in the focused box and its caret blinking.
+    if [[ $name == lurrin ]]; then settled key shift+Tab shift+Tab shift+Tab; fi
     painted key ctrl+v
     sleep 3
     before=$(cpu_ticks)
@@ -505,10 +513,10 @@ memory_rounds() {
         on_clipboard "$keywords"
         # Each round ends with an empty box, which lets even the stock box go idle.
         if [[ $name == lurrin ]]; then
-            # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
+            # Alt+G moves the focus to Generate; backwards come the keywords box and Copy.
             round_step "paste" key ctrl+v
             round_step "Generate" key alt+g
-            round_step "to Copy" key shift+Tab
+            round_step "to Copy" key shift+Tab shift+Tab
             round_step "Copy" key space
             round_step "Clear" key alt+c
         else

@@ -45,7 +45,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Command1 = new AccessKeyButton(QStringLiteral("&Exit"), this);
     Command1->setObjectName("Command1");
-    Command1->setAutoDefault(false);
+    // Enter clicks Exit while it has the focus; in the box Enter starts a new line.
+    Command1->setAutoDefault(true);
     placeAtTwips(Command1, 7920, 960, 1215, 495);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 

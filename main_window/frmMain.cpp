@@ -1,12 +1,15 @@
 #include "main_window/frmMain.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
@@ -71,7 +74,9 @@ QPushButton* makeButton(QWidget* client, const char* name, const QString& captio
     auto* button = new WrappingButton(caption, client);
     button->setObjectName(name);
     button->setToolTip(tooltip);
-    button->setAutoDefault(false);
+    // Enter clicks the button that has the focus, as on Windows. Outside a dialog no button
+    // becomes the default, so Enter in a box still presses none.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -138,6 +143,21 @@ void frmMain::buildMenus() {
     mnuInfo = menuBar()->addAction(QStringLiteral("&Info On Meta Tags"));
     mnuInfo->setObjectName("mnuInfo");
     connect(mnuInfo, &QAction::triggered, this, &frmMain::mnuInfo_Click);
+
+    // F10 takes the keyboard to the menu bar, as on Windows and in GNOME programs.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &frmMain::enterMenuBar);
+}
+
+// The menu bar enters and leaves its keyboard mode when Alt is pressed and released alone; F10
+// gives it that press, through the focused control as a key would come, so that F10 does what
+// Alt does there and the first menu takes the keyboard.
+void frmMain::enterMenuBar() {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    QKeyEvent altPressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &altPressed);
+    QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &altReleased);
 }
 
 void frmMain::buildInputs(QWidget* client) {

@@ -29,6 +29,7 @@ protected:
 
 private:
     void buildMenus();
+    void enterMenuBar();
     void buildInputs(QWidget* client);
     void buildOutputGroup(QWidget* client);
     void buildButtons(QWidget* client);

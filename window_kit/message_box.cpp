@@ -1,5 +1,7 @@
 #include "window_kit/message_box.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -46,13 +48,41 @@ QMessageBox::Icon standardIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Where the style has neither Cancel nor OK, Esc and the close box answer nothing, as in a
+// Windows message box; a QMessageBox would answer both with its No or Abort button. The close
+// box stays in the title bar: without it an X window manager would offer minimize and maximize.
+class StyledMessageBox : public QMessageBox {
+public:
+    StyledMessageBox(QWidget* parent, bool escapeAnswers)
+        : QMessageBox(parent), escapeAnswers_(escapeAnswers) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!escapeAnswers_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!escapeAnswers_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool escapeAnswers_;
+};
+
 }  // namespace
 
 MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int style,
                              std::u16string_view title) {
     const MessageBoxStyle decoded = decodeMessageBoxStyle(style);
 
-    QMessageBox box(parent);
+    StyledMessageBox box(parent, decoded.escapeButton.has_value());
     box.setObjectName("MessageBox");
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(toQString(title.empty() ? kApplicationTitle : title));
@@ -62,14 +92,15 @@ MessageButton showMessageBox(QWidget* parent, std::u16string_view prompt, int st
     for (MessageButton button : decoded.buttons) {
         QPushButton* added = box.addButton(standardButton(button));
         if (button == decoded.defaultButton) box.setDefaultButton(added);
+        if (button == decoded.escapeButton) box.setEscapeButton(added);
     }
     box.exec();
 
     for (MessageButton button : decoded.buttons) {
         if (box.clickedButton() == box.button(standardButton(button))) return button;
     }
-    // Closed without a button (Esc where no button answers it): the last button is the safe one.
-    return decoded.buttons.back();
+    // Closed without a button, by Esc or the close box: the button that answers them.
+    return decoded.escapeButton.value_or(decoded.buttons.back());
 }
 
 }  // namespace lurrin

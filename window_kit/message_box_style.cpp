@@ -1,5 +1,7 @@
 #include "window_kit/message_box_style.h"
 
+#include <algorithm>
+
 namespace lurrin {
 
 namespace {
@@ -40,10 +42,16 @@ MessageIcon icon(int code) {
 }  // namespace
 
 MessageBoxStyle decodeMessageBoxStyle(int style) {
-    MessageBoxStyle decoded{buttonSet(style & 0xF), MessageButton::Ok, icon(style & 0xF0)};
+    MessageBoxStyle decoded{buttonSet(style & 0xF), MessageButton::Ok, icon(style & 0xF0), {}};
     const auto defaultIndex = static_cast<std::size_t>((style & 0xF00) >> 8);
     decoded.defaultButton = defaultIndex < decoded.buttons.size() ? decoded.buttons[defaultIndex]
                                                                   : decoded.buttons.front();
+    for (MessageButton escape : {MessageButton::Cancel, MessageButton::Ok}) {
+        if (std::ranges::find(decoded.buttons, escape) != decoded.buttons.end()) {
+            decoded.escapeButton = escape;
+            break;
+        }
+    }
     return decoded;
 }
 

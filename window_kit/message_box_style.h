@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace lurrin {
@@ -19,6 +20,10 @@ struct MessageBoxStyle {
     std::vector<MessageButton> buttons;  // left to right
     MessageButton defaultButton;
     MessageIcon icon;
+    // The button that Esc and the close box answer with: Cancel, or OK where there is no
+    // Cancel. Without either (Yes and No; Abort, Retry and Ignore), Esc does nothing and the
+    // box cannot be closed but by a button.
+    std::optional<MessageButton> escapeButton;
 };
 
 MessageBoxStyle decodeMessageBoxStyle(int style);

@@ -16,7 +16,10 @@ bool AccessKeyButton::event(QEvent* event) {
             // An ambiguous access key only moves the focus, which QPushButton does.
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
             if (shortcut->key() != this->shortcut() || shortcut->isAmbiguous()) break;
-            if (isEnabled()) clickAtOnce();
+            if (!isEnabled()) return true;
+            // The focus first, as on Windows: the box that had it loses it before the click.
+            if (focusPolicy() & Qt::TabFocus) setFocus(Qt::ShortcutFocusReason);
+            clickAtOnce();
             return true;
         }
         case QEvent::MouseButtonPress:

@@ -15,6 +15,7 @@ struct StyleCase {
     std::vector<MessageButton> buttons;
     MessageButton defaultButton;
     MessageIcon icon;
+    std::optional<MessageButton> escape;
     friend void PrintTo(const StyleCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -25,25 +26,33 @@ TEST_P(MessageBoxStyles, DecodeLikeWindows) {
     EXPECT_EQ(decoded.buttons, GetParam().buttons);
     EXPECT_EQ(decoded.defaultButton, GetParam().defaultButton);
     EXPECT_EQ(decoded.icon, GetParam().icon);
+    EXPECT_EQ(decoded.escapeButton, GetParam().escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageBoxStyles,
     testing::Values(
-        StyleCase{"OkAlone", 0, {B::Ok}, B::Ok, MessageIcon::None},
-        StyleCase{"YesNoWithNoAsDefault", 260, {B::Yes, B::No}, B::No, MessageIcon::None},
+        StyleCase{"OkAlone", 0, {B::Ok}, B::Ok, MessageIcon::None, B::Ok},
+        StyleCase{"YesNoWithNoAsDefault", 260, {B::Yes, B::No}, B::No, MessageIcon::None, {}},
         StyleCase{"YesNoCancelQuestion",
                   3 + 32,
                   {B::Yes, B::No, B::Cancel},
                   B::Yes,
-                  MessageIcon::Question},
-        StyleCase{
-            "ThirdDefault", 2 + 512, {B::Abort, B::Retry, B::Ignore}, B::Ignore, MessageIcon::None},
+                  MessageIcon::Question,
+                  B::Cancel},
+        StyleCase{"ThirdDefault",
+                  2 + 512,
+                  {B::Abort, B::Retry, B::Ignore},
+                  B::Ignore,
+                  MessageIcon::None,
+                  {}},
+        StyleCase{"OkCancel", 1, {B::Ok, B::Cancel}, B::Ok, MessageIcon::None, B::Cancel},
         StyleCase{"DefaultPastTheButtonsFallsBackToFirst",
                   5 + 768 + 16,
                   {B::Retry, B::Cancel},
                   B::Retry,
-                  MessageIcon::Critical}),
+                  MessageIcon::Critical,
+                  B::Cancel}),
     CaseName());
 
 }  // namespace

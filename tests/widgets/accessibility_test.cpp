@@ -547,15 +547,20 @@ TEST_F(Windows, TheAboutWindowHasOneSeparatorANamedLogoAndNoBlankAreas) {
     }
     EXPECT_EQ(separators, 1);
     EXPECT_EQ(accessibleOf(about.findChild<QLabel*>("picIcon"))->role(), QAccessible::Graphic);
+    // Orca skips labels of fewer than three words: the description reads the title and version.
+    const QString described = window->text(QAccessible::Description);
+    EXPECT_TRUE(described.contains(QStringLiteral("LURRIN"))) << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("Version 1.0.0"))) << described.toStdString();
     expectNoBlankAreas(window, "About");
     frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
 }
 
-TEST_F(Windows, TheSplashIsAFrameWithANamedLogo) {
+TEST_F(Windows, TheSplashIsAFrameNamedByTheProgramWithANamedLogo) {
     auto* splash = new frmSplash;
     splash->show();
     QAccessibleInterface* window = accessibleOf(splash);
     EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("LURRIN"));
     EXPECT_EQ(accessibleOf(splash->findChild<QLabel*>("Image1"))->role(), QAccessible::Graphic);
     expectNoBlankAreas(window, "splash");
     // Ended without the main window following it.

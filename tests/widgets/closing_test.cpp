@@ -199,6 +199,49 @@ TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {
     EXPECT_FALSE(settings.written());
 }
 
+// As a Windows Yes/No box without Cancel: Esc and the close box do not answer it, Enter answers
+// No. Alt+E has moved the focus to Exit before the box opened, so the hint panel reads "Ready".
+TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
+    bool escKept = false, closeKept = false;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    QString focusBehind, hintBehind;
+    answerModal([&] { QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::AltModifier); },
+                [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    focusBehind = window->focusWidget()->objectName();
+                    hintBehind = window->findChild<QLabel*>("Panel1")->text();
+                    QObject::connect(
+                        box, &QMessageBox::buttonClicked,
+                        [&, box](QAbstractButton* b) { answer = box->standardButton(b); });
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    escKept = box->isVisible();
+                    closeKept = escKept && !box->close() && box->isVisible();
+                    if (box->isVisible()) QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+                });
+    EXPECT_TRUE(escKept) << "Esc answered the box";
+    EXPECT_TRUE(closeKept) << "the close box answered the box";
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(focusBehind, "Command2");
+    EXPECT_EQ(hintBehind, "Ready");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(settings.written());
+}
+
+TEST_F(Closing, EnterOnExitAsksAndEnterAgainAnswersNo) {
+    exitButton()->setFocus();
+    bool asked = false;
+    answerModal([&] { QTest::keyClick(exitButton(), Qt::Key_Return); },
+                [&](QWidget* modal) {
+                    asked = qobject_cast<QMessageBox*>(modal) != nullptr;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), exitButton());
+}
+
 TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
     QTimer::singleShot(0, [&] {
         answerModal([&] { QTest::mouseClick(exitButton(), Qt::LeftButton); },

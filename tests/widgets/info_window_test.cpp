@@ -111,6 +111,15 @@ TEST_F(InformationWindow, EnterBreaksTheLineEscDoesNothingAndAltEExits) {
     EXPECT_TRUE(info.isNull() || !info->isVisible());
 }
 
+TEST_F(InformationWindow, EnterOnExitClosesIt) {
+    QPointer<QWidget> info = open();
+    QTest::keyClick(box(info), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), info->findChild<QPushButton*>("Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(info.isNull() || !info->isVisible());
+    EXPECT_EQ(box(info) ? box(info)->toPlainText() : pristineText(), pristineText());
+}
+
 TEST_F(InformationWindow, ResizingMovesNoControl) {
     QWidget* info = open();
     const QRect text = box(info)->geometry();

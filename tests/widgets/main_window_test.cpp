@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
@@ -268,16 +270,24 @@ struct AccessKeyCase {
 
 class MainWindowAccessKey : public MainWindow, public testing::WithParamInterface<AccessKeyCase> {};
 
-// As on Windows, the access key clicks while it is handled, not a fixed moment later; the
-// button still shows the press for that moment.
-TEST_P(MainWindowAccessKey, ClicksAtOnceAndShowsThePressForAMoment) {
+// As on Windows, the access key moves the focus to its button and clicks while it is handled,
+// not a fixed moment later; the button still shows the press for that moment.
+TEST_P(MainWindowAccessKey, FocusesAndClicksAtOnceAndShowsThePressForAMoment) {
     QTest::keyClicks(keywords(), "k");
     QPushButton* target = button(GetParam().button);
     QSignalSpy clicked(target, &QPushButton::clicked);
+    QString focusAtClick, hintAtClick;
+    QObject::connect(target, &QPushButton::clicked, [&] {
+        focusAtClick = focused();
+        hintAtClick = panel1();
+    });
     QTest::keyClick(window->windowHandle(), GetParam().key, Qt::AltModifier);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_TRUE(target->isDown());
-    EXPECT_EQ(focused(), "Text2");
+    EXPECT_EQ(focusAtClick, GetParam().button) << "the focus moves before the click";
+    EXPECT_EQ(hintAtClick, "Ready");
+    EXPECT_EQ(focused(), GetParam().button);
+    EXPECT_EQ(panel1(), "Ready");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !target->isDown(); }));
     EXPECT_EQ(clicked.count(), 1);
 }
@@ -311,12 +321,70 @@ TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
     EXPECT_FALSE(generate->isDown());
 }
 
-TEST_F(MainWindow, EnterAndEscPressNoButton) {
-    QTest::keyClicks(keywords(), "k");
-    QTest::keyClick(keywords(), Qt::Key_Return);
-    QTest::keyClick(keywords(), Qt::Key_Escape);
-    EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(keywords()->text(), "k");
+// No button is the default: in a box Enter and Esc press none, and Enter in the output box
+// starts a new line.
+TEST_F(MainWindow, EnterAndEscInABoxPressNoButton) {
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);  // shows the output box and Copy
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
+        clicks.push_back(std::make_unique<QSignalSpy>(button(name), &QPushButton::clicked));
+    }
+    for (const char* name : {"Text2", "Text3", "Text4", "Text1"}) {
+        input(name)->setFocus();
+        ASSERT_EQ(focused(), name);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+    }
+    for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
+    EXPECT_TRUE(outputGroupVisible());
+    EXPECT_EQ(output()->toPlainText().count('\n'), 2 + 2);
+}
+
+struct EnterCase {
+    const char* name;
+    const char* button;
+    Qt::Key key;
+    friend void PrintTo(const EnterCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class EnterOnAButton : public MainWindow, public testing::WithParamInterface<EnterCase> {};
+
+// As on Windows, Enter clicks the button that has the focus (Exit is in the closing tests).
+TEST_P(EnterOnAButton, ClicksIt) {
+    type("Text2", "k");
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QPushButton* target = button(GetParam().button);
+    target->setFocus();
+    ASSERT_EQ(focused(), GetParam().button);
+    QSignalSpy clicked(target, &QPushButton::clicked);
+    QTest::keyClick(target, GetParam().key);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnAButton,
+                         testing::Values(EnterCase{"ReturnGenerates", "Command1", Qt::Key_Return},
+                                         EnterCase{"KeypadEnterGenerates", "Command1",
+                                                   Qt::Key_Enter},
+                                         EnterCase{"ReturnClears", "Command3", Qt::Key_Return},
+                                         EnterCase{"ReturnCopies", "Command4", Qt::Key_Return}),
+                         CaseName());
+
+// As on Windows and in GNOME programs, F10 takes the keyboard to the menu bar as Alt alone does:
+// the Help menu is highlighted, and Down opens it.
+TEST_F(MainWindow, F10TakesTheKeyboardToTheHelpMenu) {
+    QMenuBar* bar = window->menuBar();
+    QTest::keyClick(keywords(), Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "&Help");
+    EXPECT_EQ(panel1(), "Enter Search Keywords For Your Web Page");
+    QTest::keyClick(bar, Qt::Key_Down);
+    QMenu* help = bar->activeAction()->menu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "Text2"; }));
 }
 
 TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {

@@ -57,8 +57,8 @@ run() {
         '<meta name="keywords" content="cat, mouse, &amp;lt;">' >"$expected"
     clipboard_is "$expected" && fail "the clipboard holds the tags before anything was copied"
 
-    # Description box -> output box -> Copy To Clipboard.
-    keys Tab Tab space
+    # Alt+G has moved the focus to Generate; backwards come the keywords box and Copy To Clipboard.
+    keys shift+Tab shift+Tab space
     if ! poll 3000 clipboard_is "$expected"; then
         show_difference "$expected"
         fail "the clipboard does not hold the escaped tags with CR LF line breaks"

@@ -53,8 +53,8 @@ run() {
     activate "$main"
     type_text 'dog & bone > "cat"'
     keys alt+g
-    # Backwards from the keywords box comes Copy To Clipboard.
-    keys shift+Tab space
+    # Alt+G has moved the focus to Generate; backwards come the keywords box and Copy To Clipboard.
+    keys shift+Tab shift+Tab space
     if ! poll 3000 clipboard_is "$expected"; then
         show_difference "$expected"
         fail "the clipboard does not hold the tags"

@@ -12,7 +12,7 @@ run() {
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
     type_text 'k'
-    keys alt+g shift+Tab
+    keys alt+g shift+Tab shift+Tab
     (
         for ((i = 0; i < 40; i++)); do
             echo "taken $i" | timeout 5 xclip -selection clipboard -i 2>/dev/null || true

@@ -19,7 +19,8 @@ run() {
     sleep 5
     keys alt+g
     sleep 2
-    keys shift+Tab space
+    # From Generate, which Alt+G focused, back past the keywords box to Copy To Clipboard.
+    keys shift+Tab shift+Tab space
     if ! poll 20000 clipboard_is "$expected"; then
         fail "after pasting 1 MiB of keywords, Copy did not put the whole composed text" \
             "($(wc -c <"$expected") bytes) on the clipboard"

@@ -26,8 +26,8 @@ run() {
     echo "    from the keys until the program answered (half a second of it is the probing):"
     timed_step "paste 10 MiB into the keywords box" "$main" ctrl+v
     timed_step "Generate" "$main" alt+g
-    # The keywords box keeps the focus; backwards from it comes Copy To Clipboard.
-    timed_step "Copy To Clipboard" "$main" shift+Tab space
+    # Alt+G has moved the focus to Generate; backwards come the keywords box and Copy To Clipboard.
+    timed_step "Copy To Clipboard" "$main" shift+Tab shift+Tab space
     if ! clipboard_is "$expected"; then
         fail "Copy did not put the whole composed text ($(wc -c <"$expected") bytes)" \
             "on the clipboard"

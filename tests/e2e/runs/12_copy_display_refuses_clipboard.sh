@@ -21,7 +21,7 @@ run() {
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
     type_text 'k'
-    keys alt+g shift+Tab
+    keys alt+g shift+Tab shift+Tab
     for ((i = 0; i < 5; i++)); do keys space; done
     answer_time "$main" >/dev/null || fail "the program stopped answering after Copy"
     grep -q 'Cannot set X11 selection owner' "$program_log" ||

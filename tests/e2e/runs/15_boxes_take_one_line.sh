@@ -37,8 +37,8 @@ run() {
     # is 521 px wide: a click near its right end puts the caret after its text.
     xdotool mousemove --window "$main" --sync 500 205 click 2
     keys alt+g
-    # From the description box: the output box, then Copy To Clipboard.
-    keys Tab Tab space
+    # Alt+G has moved the focus to Generate; backwards come the keywords box and Copy To Clipboard.
+    keys shift+Tab shift+Tab space
 
     printf '%s\r\n%s\r\n%s' $'<meta name="title" content="Tom\xe2\x80\xa8Jerry">' \
         '<meta name="description" content="Cats and mice">' \

@@ -41,8 +41,8 @@ run() {
         '<meta name="title" content="Tom &quot;&amp;&quot; Jerry">' \
         '<meta name="description" content="Cats &lt;and&gt; mice">' \
         '<meta name="keywords" content="cat, mouse, &amp;lt;">' >"$expected"
-    # Description box, output box, Copy To Clipboard.
-    keys Tab Tab space
+    # Alt+G has moved the focus to Generate; backwards come the keywords box and Copy To Clipboard.
+    keys shift+Tab shift+Tab space
     expect_clipboard "$expected" "the escaped tags"
     pass "typed, pasted, Alt+G, Copy: the clipboard holds the tags byte for byte, CR LF" \
         "for Windows, LF for X11"
