@@ -1,7 +1,7 @@
 // What Windows holds of a window and a program, for the runs under Wine to check:
 //   window_probe style TITLE      the window's style and extended style, in hex
-//   window_probe dpi TITLE        the DPI awareness of the window's thread (0 unaware,
-//                                 1 system, 2 per monitor), and whether that is version 2
+//   window_probe dpi TITLE        the DPI awareness of the window (0 unaware, 1 system,
+//                                 2 per monitor) and its context as Windows hands it out
 //   window_probe manifest EXE     the program's RT_MANIFEST resource 1, as it is stored
 #include <windows.h>
 

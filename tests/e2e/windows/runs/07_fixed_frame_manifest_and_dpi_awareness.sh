@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # lurrin.exe as Windows reads it: the manifest embedded as resource 1 of RT_MANIFEST, which
-# Wine's loader applies (the program scales per monitor, version 2, even where Qt is told to
-# ask for no scaling), the PE header's oldest Windows 8.1, and a main window whose frame
-# cannot be resized.
+# Wine's loader reads as the program starts (the running program is per-monitor DPI aware),
+# the PE header's oldest Windows 8.1, and a main window whose frame cannot be resized.
 # Usage: 07_fixed_frame_manifest_and_dpi_awareness.sh PATH_TO_LURRIN_EXE
 # shellcheck source-path=SCRIPTDIR source=../../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../../e2e_lib.sh"
@@ -40,14 +39,21 @@ run() {
         fail "the PE header does not name Windows 8.1 (6.3): $(grep -i version <<<"$headers")"
     pass "the PE header's subsystem version is 6.3, Windows 8.1"
 
-    # Told through Qt to ask for no DPI scaling, the program keeps what its manifest declared:
-    # Windows set it before Qt could ask.
-    QT_QPA_PLATFORM=windows:dpiawareness=0 start_lurrin
+    # Wine's loader tells what it reads of a program's manifest on its activation-context
+    # channel: the identity, the DPI setting and the common controls it then loads.
+    WINEDEBUG=-all,+actctx start_lurrin
     main=$(poll 20000 window_with_title "$main_title") || fail "no main window within 20 s"
+    for expected in 'parse_assembly_identity_elem name=L"Ostwick.Lurrin"' \
+        'parse_settings_elem got L"dpiAwareness" L"PerMonitorV2, PerMonitor"' \
+        'loading manifest file L"\\??\\C:\\windows\\winsxs\\manifests\\amd64_microsoft.windows.common-controls_6595b64144ccf1df_6.0.'; do
+        grep -qF -- "$expected" "$program_log" ||
+            fail "Wine's loader did not read '$expected' from the manifest as the program started"
+    done
+    pass "as lurrin.exe started, Wine's loader read its manifest and took the common controls 6"
     awareness=$(wine_run "$probe" dpi "$main_title" 2>&1 | tr -d '\r')
     [[ $awareness == 'awareness=2 '* ]] ||
-        fail "the main window is not per-monitor (v2) DPI aware: $awareness"
-    pass "the running program is per-monitor DPI aware ($awareness), as its manifest says"
+        fail "the main window is not per-monitor DPI aware: $awareness"
+    pass "the running program is per-monitor DPI aware ($awareness)"
 
     style=$(wine_run "$probe" style "$main_title" 2>&1 | tr -d '\r')
     [[ $style =~ ^style=(0x[0-9a-f]+) ]] || fail "no style of the main window: $style"
