@@ -3,6 +3,8 @@
 //   window_probe dpi TITLE        the DPI awareness of the window (0 unaware, 1 system,
 //                                 2 per monitor) and its context as Windows hands it out
 //   window_probe manifest EXE     the program's RT_MANIFEST resource 1, as it is stored
+//   window_probe controls TITLE   the text of each visible control in the window, a line
+//                                 each, a ticked box's with "[x] " before it
 #include <windows.h>
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -59,12 +62,34 @@ int printManifest(const wchar_t* program) {
     return status;
 }
 
+BOOL CALLBACK printControl(HWND control, LPARAM) {
+    if (!IsWindowVisible(control)) return TRUE;
+    wchar_t text[512];
+    const int length = GetWindowTextW(control, text, 512);
+    if (length <= 0) return TRUE;
+    const bool ticked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
+    std::printf("%s%s\n", ticked ? "[x] " : "", bytes.c_str());
+    return TRUE;
+}
+
+int printControls(const wchar_t* title) {
+    HWND window = windowTitled(title);
+    if (!window) return 1;
+    EnumChildWindows(window, printControl, 0);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"style") == 0) return printStyle(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"dpi") == 0) return printDpiAwareness(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"manifest") == 0) return printManifest(argv[2]);
-    std::fprintf(stderr, "usage: window_probe style|dpi TITLE, window_probe manifest EXE\n");
+    if (argc == 3 && std::wcscmp(argv[1], L"controls") == 0) return printControls(argv[2]);
+    std::fprintf(stderr,
+                 "usage: window_probe style|dpi|controls TITLE, window_probe manifest EXE\n");
     return 2;
 }
