@@ -25,7 +25,8 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # No file times in the installer: CPack writes the page file NSIS.InstallOptions.ini as it
 # packs, so its time would be the time of packing, and two packings of the same build would
 # differ. The installed files take the time they are installed, as most installers give them.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+# FileFunc.nsh brings GetSize, which measures the installed folder for Apps.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off\n!include FileFunc.nsh")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME LURRIN)
 set(CPACK_NSIS_DISPLAY_NAME LURRIN)
@@ -41,3 +42,20 @@ set(CPACK_NSIS_CONTACT ${LURRIN_CONTACT_EMAIL})
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# Modern UI with pictures of the program's own (resources/draw_installer_images.sh draws them):
+# the header of the inner pages and the side of the welcome and finish pages, of the installer
+# and the uninstaller alike.
+set(CPACK_NSIS_MUI_HEADERIMAGE ${PROJECT_SOURCE_DIR}/resources/installer-header.bmp)
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/resources/installer-side.bmp)
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/resources/installer-side.bmp)
+# The finish page's "Run LURRIN" box, ticked.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN lurrin.exe)
+# What Apps shows beside the name: the folder it is in and its size in KiB, measured as
+# installed. The uninstaller removes the whole key, these values with it.
+set(lurrin_uninstall_key
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+# In NSIS's single quotes: CPack's configuration file does not keep double ones.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegStr SHCTX '${lurrin_uninstall_key}' 'InstallLocation' '$INSTDIR'
+  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
+  WriteRegDWORD SHCTX '${lurrin_uninstall_key}' 'EstimatedSize' $0")

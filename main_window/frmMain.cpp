@@ -93,7 +93,8 @@ void describeBox(QWidget* box, QLabel* heading, QLabel* explanation, std::u16str
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose);
     // Before any box is asked for its interface, so that the title and description boxes get

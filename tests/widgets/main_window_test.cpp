@@ -94,6 +94,8 @@ TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    // Without it Windows gives the frame a sizing border, whatever the fixed size.
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
 }
 
 TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {

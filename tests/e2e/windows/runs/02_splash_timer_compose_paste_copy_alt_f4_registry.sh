@@ -74,11 +74,15 @@ run() {
     local left=$((saved[MainLeft] / 15)) top=$((saved[MainTop] / 15))
     local right=$(((saved[MainLeft] + saved[MainWidth]) / 15))
     local bottom=$(((saved[MainTop] + saved[MainHeight]) / 15))
-    ((left <= x && x - left <= 40 && top <= y && y - top <= 60)) ||
+    # Qt takes from a window's frame the part of its border that Windows 10 draws invisible,
+    # which Wine does not have: the fixed main window's frame comes out 1 px inside the
+    # client on the left, right and bottom.
+    local slack=1
+    ((left <= x + slack && x - left <= 40 && top <= y && y - top <= 60)) ||
         fail "saved left and top $left,$top px are not just outside the client at $x,$y"
-    ((right >= x + width && right - x - width <= 40)) ||
+    ((right >= x + width - slack && right - x - width <= 40)) ||
         fail "saved right edge $right px is not just outside the client's $((x + width))"
-    ((bottom >= y + height && bottom - y - height <= 40)) ||
+    ((bottom >= y + height - slack && bottom - y - height <= 40)) ||
         fail "saved bottom edge $bottom px is not just outside the client's $((y + height))"
     pass "wine reg query: $(grep REG_SZ <<<"$listing" | awk '{print $1 "=" $3}' | tr '\n' ' ')" \
         "around the client ${width}x${height}+$x+$y px (openbox's frame:" \
