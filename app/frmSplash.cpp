@@ -10,12 +10,9 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include <cstdint>
-
 #include "app/splash_keys.h"
 #include "build_info.h"
 #include "main_window/frmMain.h"
-#include "platform/services.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/pictures.h"
@@ -145,8 +142,6 @@ void frmSplash::buildFrameContents() {
 
 void frmSplash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Before the system shows the native window, which exists by now.
-    platform::letSplashTakeFocus(static_cast<std::uintptr_t>(winId()));
     // A window manager gives a frameless splash no focus of its own accord, and a key press
     // must reach it. Asked once the window is on the screen: the show event comes before, and
     // Windows makes no hidden window the active one, where X11 waits until it is mapped.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,12 +14,6 @@ namespace lurrin::platform {
 // Sets up what this system needs of the process before anything else runs. On Linux: a write
 // to a pipe whose reader has gone, standard error's among them, fails instead of killing it.
 void prepareThisProcess();
-
-// Lets the splash, native window `nativeWindow` not yet on the screen, take the focus as it
-// shows. Windows makes a splash a tool window, which has no taskbar button, and a window
-// manager under Wine gives a window without one no focus of its own; this makes it a plain
-// pop-up. Elsewhere the splash keeps its type, and this does nothing.
-void letSplashTakeFocus(std::uintptr_t nativeWindow);
 
 // This system's implementations.
 std::unique_ptr<Registry> makeMachineRegistry();

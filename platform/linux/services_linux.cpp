@@ -14,8 +14,6 @@ void prepareThisProcess() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-void letSplashTakeFocus(std::uintptr_t) {}
-
 std::unique_ptr<Registry> makeMachineRegistry() {
     // A build tree keeps its own registry file beside the program, so that it runs without
     // being installed; an installed program reads the one in the system's configuration

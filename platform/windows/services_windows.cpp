@@ -1,7 +1,5 @@
 #include "platform/services.h"
 
-#include <windows.h>
-
 #include "platform/windows/windows_services.h"
 
 namespace lurrin::platform {
@@ -29,13 +27,6 @@ std::u16string userSettingsRegistryKey(std::u16string_view application) {
 // Windows ends no process for writing to a pipe without a reader: the write fails.
 void prepareThisProcess() {}
 
-void letSplashTakeFocus(std::uintptr_t nativeWindow) {
-    HWND window = reinterpret_cast<HWND>(nativeWindow);
-    const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    if (extended & WS_EX_TOOLWINDOW) {
-        SetWindowLongPtrW(window, GWL_EXSTYLE, extended & ~LONG_PTR{WS_EX_TOOLWINDOW});
-    }
-}
 
 std::unique_ptr<SettingsFile> makeUserSettingsFile() {
     return nullptr;
