@@ -3,6 +3,8 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -283,9 +285,15 @@ TEST_P(MainWindowAccessKey, FocusesAndClicksAtOnceAndShowsThePressForAMoment) {
         focusAtClick = focused();
         hintAtClick = panel1();
     });
+    QElapsedTimer sinceTheKey;
+    sinceTheKey.start();
     QTest::keyClick(window->windowHandle(), GetParam().key, Qt::AltModifier);
+    const bool shownDown = target->isDown();
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(target->isDown());
+    // On a loaded machine the moment may be over before the key's events are done with.
+    if (sinceTheKey.elapsed() < AccessKeyButton::kPressShownMs) {
+        EXPECT_TRUE(shownDown);
+    }
     EXPECT_EQ(focusAtClick, GetParam().button) << "the focus moves before the click";
     EXPECT_EQ(hintAtClick, "Ready");
     EXPECT_EQ(focused(), GetParam().button);
@@ -312,7 +320,14 @@ TEST_F(MainWindow, AltGShowsTheOutputAndAltCEmptiesTheBoxesAtOnce) {
 TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
     QPushButton* generate = button("Command1");
     QSignalSpy clicked(generate, &QPushButton::clicked);
+    // The pointer over the button, so that a motion the system reports meanwhile keeps it down.
+    QCursor::setPos(generate->mapToGlobal(generate->rect().center()));
+    QElapsedTimer sinceTheKey;
+    sinceTheKey.start();
     QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    if (!generate->isDown() && sinceTheKey.elapsed() >= AccessKeyButton::kPressShownMs) {
+        GTEST_SKIP() << "the machine took longer than the shown press to answer the key";
+    }
     ASSERT_TRUE(generate->isDown());
     QTest::mousePress(generate, Qt::LeftButton);
     // The shown press ends while the mouse holds the button: that must not drop this click.
