@@ -27,7 +27,6 @@ std::u16string userSettingsRegistryKey(std::u16string_view application) {
 // Windows ends no process for writing to a pipe without a reader: the write fails.
 void prepareThisProcess() {}
 
-
 std::unique_ptr<SettingsFile> makeUserSettingsFile() {
     return nullptr;
 }
