@@ -52,12 +52,12 @@ set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/resources/in
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN lurrin.exe)
 # What Apps shows beside the name: the folder it is in and its size in KiB, measured as
 # installed. The uninstaller removes the whole key, these values with it.
-# Its backslashes doubled, as CPack writes the value into its configuration file unescaped and
-# reads it back from there.
+# Its backslashes doubled, and the `$` of NSIS's `${GetSize}` escaped twice, as CPack writes
+# these values into its configuration file unescaped and reads them back from there.
 set(lurrin_uninstall_key
     "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 # In NSIS's single quotes: CPack's configuration file does not keep double ones.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   WriteRegStr SHCTX '${lurrin_uninstall_key}' 'InstallLocation' '$INSTDIR'
-  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
+  \\\${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
   WriteRegDWORD SHCTX '${lurrin_uninstall_key}' 'EstimatedSize' $0")
