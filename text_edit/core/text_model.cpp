@@ -172,7 +172,7 @@ bool TextModel::undo() {
     const TextSelection before = step->before;
     const std::u16string removed = step->removed;
     apply(store_.placeAt(step->at), store_.placeAt(step->insertedEnd()), removed, false);
-    placeCaret(before);
+    selectOffsets(before.anchor, before.position);
     return true;
 }
 
@@ -183,10 +183,6 @@ bool TextModel::redo() {
     apply(store_.placeAt(step->at), store_.placeAt(step->at + step->removed.size()), inserted,
           false);
     return true;
-}
-
-void TextModel::placeCaret(TextSelection selection) {
-    selectOffsets(selection.anchor, selection.position);
 }
 
 void TextModel::selectOffsets(std::size_t anchor, std::size_t caret) {

@@ -164,7 +164,6 @@ private:
     // Changes the text without a word to the history, as undo and redo do, and tells of it.
     // `text` has its breaks as the store holds them; `oneLine` says it has none.
     void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine);
-    void placeCaret(TextSelection selection);
     void tellSelection(TextSelection before);
     TextSelection offsets() const { return {anchorOffset(), caretOffset()}; }
 

@@ -58,10 +58,6 @@ void MultiLineEdit::insertPlainText(const QString& text) {
     model_.insert(toU16(text), EditKind::Separate);
 }
 
-void MultiLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
-    copySelection(model_, mode);
-}
-
 void MultiLineEdit::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
     moveCaret(*this, operation, mode == QTextCursor::KeepAnchor);
 }

@@ -129,7 +129,6 @@ private:
     bool isRightToLeft(std::size_t line) const;
 
     void applyChange(const LineChange& change, std::u16string_view inserted);
-    void selectionToClipboard(QClipboard::Mode mode) const;
     void measureVisible();
     void updateScrollBars();
     void viewChanged();

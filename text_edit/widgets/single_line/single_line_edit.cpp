@@ -95,10 +95,6 @@ void SingleLineEdit::insert(const QString& text) {
     model_.insert(toU16(text), EditKind::Separate);
 }
 
-void SingleLineEdit::selectionToClipboard(QClipboard::Mode mode) const {
-    copySelection(model_, mode);
-}
-
 void SingleLineEdit::del() {
     model_.deleteForward();
 }

@@ -132,7 +132,6 @@ private:
     }
     LineShaping shaping() const;
     void resetLayout();
-    void selectionToClipboard(QClipboard::Mode mode) const;
 
     // Geometry, as QLineEdit has it.
     QRect contentsArea() const;  // inside the frame and the text margins

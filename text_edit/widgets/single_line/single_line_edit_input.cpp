@@ -60,7 +60,7 @@ void SingleLineEdit::keyLeft(const KeyCommand& command) {
 void SingleLineEdit::keyTaken(const KeyCommand& command) {
     if (command.kind != KeyCommand::Kind::Type &&
         QGuiApplication::clipboard()->supportsSelection()) {
-        selectionToClipboard(QClipboard::Selection);
+        copySelection(model_, QClipboard::Selection);
     }
 }
 
