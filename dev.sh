@@ -30,7 +30,7 @@ for step_file in scripts/test_steps/*.sh; do
     source "$step_file"
 done
 # Last, so that the run ends with the test summary.
-test_step ctest run_ctest "all tests of build/test, the end-to-end test under Xvfb included"
+test_step ctest run_ctest "all tests of build/test, the end-to-end runs under Xvfb included"
 
 list_steps() {
     local name entry text
