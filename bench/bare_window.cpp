@@ -1,35 +1,72 @@
 // Bare Qt windows that the end-to-end floors and the start-up are measured against:
 //   empty   a blank QMainWindow; each key repaints its whole client area, the floor of a repaint
-//   label   a window that draws one label in the splash's fonts, the floor of showing the splash;
-//           a character key then shows a blank QMainWindow in its place, the floor of the main
-//           window after a key at the splash
+//   label   a window that draws one label with the splash's texts in its fonts, the floor of
+//           showing the splash; a character key then shows a blank QMainWindow in its place,
+//           the floor of the main window after a key at the splash
 // Usage: bare_window empty|label, or the mode in BARE_WINDOW_MODE
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
 QMainWindow* blankMainWindow();
 
-// A frameless window with one label, which gives way to a blank main window on a character key.
+// The splash's texts in the splash's fonts, drawn by one widget as one label would draw them.
+class SplashFontsLabel : public QWidget {
+public:
+    explicit SplashFontsLabel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int top = 0;
+        for (const auto& [text, font] : lines_) {
+            painter.setFont(font);
+            top += QFontMetrics(font).height();
+            painter.drawText(0, top, text);
+        }
+    }
+
+private:
+    static QFont arial(qreal points, int weight) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(points);
+        font.setWeight(static_cast<QFont::Weight>(weight));
+        return font;
+    }
+    static QFont arialBlack(qreal points) {
+        QFont font;
+        font.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("Arial")});
+        font.setPointSizeF(points);
+        font.setWeight(QFont::Black);
+        return font;
+    }
+    const std::vector<std::pair<QString, QFont>> lines_{
+        {QStringLiteral("Brisvel"), arial(18, QFont::Bold)},
+        {QStringLiteral("Windows 98"), arial(15.75, QFont::Bold)},
+        {QStringLiteral("Version 3.0"), arial(12, QFont::Bold)},
+        {QStringLiteral("Another Completely Free Software From The Ostwick Team."),
+         arial(9, QFont::Normal)},
+        {QStringLiteral("www.ostwick.example"), arialBlack(9.75)}};
+};
+
+// A frameless window with that label, which gives way to a blank main window on a character key.
 class LabelWindow : public QWidget {
 public:
     LabelWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false);
         setWindowTitle(QStringLiteral("Bare Label Window"));
-        auto* text = new QLabel(QStringLiteral("Brisvel"), this);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(18);
-        font.setBold(true);
-        text->setFont(font);
-        (new QVBoxLayout(this))->addWidget(text);
+        (new QVBoxLayout(this))->addWidget(new SplashFontsLabel(this));
         resize(498, 289);
     }
 

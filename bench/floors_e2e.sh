@@ -75,11 +75,11 @@ compile_helpers() {
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
 
-# Returns once the program's CPU time has stood still (a tick at most) for 300 ms, or after
-# $1 ms (default 10 minutes), the program still busy.
+# Returns once the program's CPU time has stood still (a tick at most) for 300 ms; fails after
+# 10 minutes.
 idle() {
-    local cap=${1:-600000} last now still=0 deadline
-    deadline=$(($(now_ms) + cap))
+    local last now still=0 deadline
+    deadline=$(($(now_ms) + 600000))
     last=$(cpu_ticks)
     while (($(now_ms) < deadline)); do
         sleep 0.1
@@ -88,7 +88,6 @@ idle() {
         last=$now
         ((still >= 3)) && return 0
     done
-    ((cap < 600000)) && return 0
     fail "the program did not go idle within 10 minutes"
 }
 
@@ -215,7 +214,7 @@ measure_empty_repaint() {
 }
 
 measure_steps() {
-    local size=$1 keywords=$2 composed=$3 run ms line
+    local size=$1 keywords=$2 composed=$3 run started
     start_watched "$lurrin_bin" "$main_title"
     record "$size" "resident KiB before" "$(resident_kib VmRSS)"
     for ((run = 0; run < runs; run++)); do
@@ -308,15 +307,20 @@ values() {
     awk -F'|' -v s="$1" -v o="$2" '$1 == s && $2 == o {print $3}' "$results"
 }
 
+# Smallest-largest of the figures on standard input, and their median in brackets.
 range() {
     { grep -v '^-$' || true; } | sort -g | awk '{v[NR] = $1}
-        END {if (NR == 1 || (NR > 1 && v[1] == v[NR])) print v[1]; else if (NR > 1) print v[1] "-" v[NR]}'
+        END {
+            if (NR == 0) exit
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%s (%g)\n", v[1] == v[NR] ? v[1] : v[1] "-" v[NR], m
+        }'
 }
 
 # Run by run, step $2 over floor $3 at size $1: their ratios' range.
 ratios() {
     paste -d' ' <(values "$1" "$2") <(values "$1" "floor:$3") |
-        awk '$1 != "-" && $2 != "-" && $2 > 0 {printf "%.1f\n", $1 / $2}' | range
+        awk '$1 != "-" && $2 != "-" && $2 > 0 {printf "%.2f\n", $1 / $2}' | range
 }
 
 label_of() {
@@ -325,15 +329,15 @@ label_of() {
 
 print_table() {
     local size label step floor mine theirs peak before
-    printf '\n%-7s | %-26s | %-11s | %-26s | %-11s | %-9s\n' "size" "step (ms)" "lurrin" \
+    printf '\n%-7s | %-24s | %-17s | %-20s | %-21s | %s\n' "size" "step (ms)" "lurrin" \
         "floor" "floor (ms)" "ratio"
-    printf '%s\n' "--------|----------------------------|-------------|----------------------------|-------------|----------"
+    printf '%s\n' "--------|--------------------------|-------------------|----------------------|-----------------------|---------------"
     for size in "${sizes[@]}"; do
         label=$(label_of "$size")
         while IFS='|' read -r step floor; do
             mine=$(values "$size" "$step" | range)
             theirs=$(values "$size" "floor:$floor" | range)
-            printf '%-7s | %-26s | %-11s | %-26s | %-11s | %-9s\n' "$label" "$step" \
+            printf '%-7s | %-24s | %-17s | %-20s | %-21s | %s\n' "$label" "$step" \
                 "${mine:-n/a}" "$floor" "${theirs:-n/a}" "$(ratios "$size" "$step" "$floor")"
         done <<'EOF'
 paste|xclip -o
@@ -344,7 +348,7 @@ Clear|empty repaint
 EOF
         peak=$(values "$size" "peak resident KiB")
         before=$(values "$size" "resident KiB before")
-        printf '%-7s | %-26s | %s\n' "$label" "peak resident memory" "$(awk -v p="$peak" \
+        printf '%-7s | %-24s | %s\n' "$label" "peak resident memory" "$(awk -v p="$peak" \
             -v b="$before" -v s="$size" 'BEGIN {printf "%.0f MiB, %.1f bytes a character " \
             "(%.1f above the %.0f MiB before the paste)", p / 1024, p * 1024 / s,
             (p - b) * 1024 / s, b / 1024}')"
@@ -356,7 +360,7 @@ EOF
             printf '%-7s | %-42s | %s\n' "$label" "$step" "$(values "$expose_size" "$step")"
         done < <(awk -F'|' -v s="$expose_size" '$1 == s && !seen[$2]++ {print $2}' "$results")
     fi
-    echo "($runs runs each; ranges are smallest-largest; a ratio is lurrin's figure over its floor's"
+    echo "($runs runs each; ranges are smallest-largest (median); a ratio is lurrin's figure over its floor's"
     echo " in the same round, their range over the rounds; '-' is a step that did not end in 5 min.)"
 }
 

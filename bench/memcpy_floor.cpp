@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -18,9 +19,11 @@ int main(int argc, char** argv) {
     if (bytes == 0 || runs <= 0) return 2;
     const auto source = std::make_unique<char[]>(bytes);
     std::memset(source.get(), 'w', bytes);
+    // Fresh pages each run: each target is new and kept to the end, so that no run writes into
+    // pages an earlier one freed.
+    std::vector<std::unique_ptr<char[]>> targets;
     for (int run = 0; run < runs; ++run) {
-        // Fresh pages each run: the allocation is not touched before the copy writes it.
-        const std::unique_ptr<char[]> target(new char[bytes]);
+        const auto& target = targets.emplace_back(new char[bytes]);
         const auto started = std::chrono::steady_clock::now();
         std::memcpy(target.get(), source.get(), bytes);
         const auto took = std::chrono::steady_clock::now() - started;

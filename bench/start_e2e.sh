@@ -41,7 +41,8 @@ watch_log=""
 record() { echo "$1|$2" >>"$results"; }
 
 # The time of the first rectangle drawn, after line $1 of the watcher's log, on a window of
-# process $2; with $3, only on a window titled so.
+# process $2; with $3, only on a window titled so. Called through poll.
+# shellcheck disable=SC2317
 first_drawn() {
     awk -v since="$1" -v pid="$2" -v title="${3:-}" '
         NR > since && $1 == "damage" && $4 == pid {
@@ -118,8 +119,14 @@ one_start() {
 
 values() { awk -F'|' -v o="$1" '$1 == o {print $2}' "$results"; }
 
+# Smallest-largest of the figures on standard input, and their median in brackets.
 range() {
-    sort -g | awk '{v[NR] = $1} END {if (NR == 1 || (NR > 1 && v[1] == v[NR])) print v[1]; else if (NR > 1) print v[1] "-" v[NR]}'
+    sort -g | awk '{v[NR] = $1}
+        END {
+            if (NR == 0) exit
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%s (%g)\n", v[1] == v[NR] ? v[1] : v[1] "-" v[NR], m
+        }'
 }
 
 ratios() {
@@ -129,11 +136,11 @@ ratios() {
 
 print_table() {
     local step floor
-    printf '\n%-26s | %-11s | %-28s | %-11s | %-9s\n' "step (ms)" "lurrin" "floor" "floor (ms)" \
+    printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "step (ms)" "lurrin" "floor" "floor (ms)" \
         "ratio"
-    printf '%s\n' "---------------------------|-------------|------------------------------|-------------|----------"
+    printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
     while IFS='|' read -r step floor; do
-        printf '%-26s | %-11s | %-28s | %-11s | %-9s\n' "$step" "$(values "$step" | range)" \
+        printf '%-23s | %-21s | %-25s | %-21s | %s\n' "$step" "$(values "$step" | range)" \
             "$floor" "$(values "floor:$floor" | range)" "$(ratios "$step" "$floor")"
     done <<'EOF'
 splash painted|splash painted
@@ -144,7 +151,7 @@ peak resident KiB|peak resident KiB
 EOF
     echo "(floors: 'splash painted' is the bare label window's, 'main window after a key' the"
     echo " blank QMainWindow that follows it, 'peak resident KiB' the bare label window's with it;"
-    echo " $runs interleaved runs; ranges are smallest-largest, ratios run by run)"
+    echo " $runs interleaved runs; ranges are smallest-largest (median), ratios run by run)"
 }
 
 run() {
