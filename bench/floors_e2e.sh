@@ -28,7 +28,7 @@
 # Then, at EXPOSE_SIZE bytes (default 200 MiB; 0 leaves it out), in a fresh program: during
 # each of paste, Generate and Copy the window is covered and uncovered again and again
 # (linux/expose_probe.c) and the ms until it drew again are noted; beside them, how long the step
-# kept the program busy.
+# kept the program busy, and whether another cursor showed over the window while it was.
 #
 # Usage: floors_e2e.sh BUILD_DIR [RUNS]    (BUILD_DIR holds lurrin and bench/; RUNS default 5)
 # SIZES (bytes, default "1048576 10485760 104857600") and EXPOSE_SIZE change the sizes.
@@ -61,14 +61,14 @@ export LURRIN_E2E_TIME_LIMIT=${LURRIN_E2E_TIME_LIMIT:-7200}
 readonly client_height=546 caret_width=16
 readonly keywords_box="8 304 513 49" output_box="8 400 681 97"
 
-window="" damage_log="" menu_height=0
+window="" damage_log="" menu_height=0 idle_cursor=""
 
 # --- helpers compiled for the display ---------------------------------------------------------
 
 compile_helpers() {
     local helper
-    for helper in damage_watch expose_probe; do
-        cc -O2 -o "$work/$helper" "$bench_dir/linux/$helper.c" -lXdamage -lX11 ||
+    for helper in damage_watch expose_probe cursor_now; do
+        cc -O2 -o "$work/$helper" "$bench_dir/linux/$helper.c" -lXdamage -lXfixes -lX11 ||
             fail "could not build $helper"
     done
 }
@@ -261,11 +261,22 @@ shot() {
     import -window root "$SHOTS/$1.png"
 }
 
-# While the program is busy with the step just started, covers and uncovers its window again
-# and again; records the longest wait for a repaint and how long the step kept it busy.
+# The pointer over the middle of the window, where the program's cursor shows.
+pointer_over_window() {
+    local x y width height
+    read -r x y width height < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4} /^ *Width:/ {w = $2} /^ *Height:/ {print x, y, w, $2}')
+    xdotool mousemove $((x + width / 2)) $((y + height / 2))
+}
+
+# While the program is busy with the step just started: notes the cursor shown over the window,
+# then covers and uncovers the window again and again; records the longest wait for a repaint,
+# how long the step kept the program busy, and whether the cursor was another one meanwhile and
+# the idle one again after.
 probe_while_busy() {
-    local step=$1 started=$2 answer longest=0 probes=0 last now still=0
-    sleep 0.1
+    local step=$1 started=$2 answer longest=0 probes=0 last now still=0 during after
+    sleep 0.2
+    read -r during _ < <("$work/cursor_now")
     last=$(cpu_ticks)
     while ((still < 3)); do
         answer=$("$work/expose_probe" "$window" 60000)
@@ -277,6 +288,13 @@ probe_while_busy() {
         last=$now
         sleep 0.1
     done
+    read -r after _ < <("$work/cursor_now")
+    if [[ $during != "$idle_cursor" && $after == "$idle_cursor" ]]; then
+        record "$expose_size" "another cursor during $step, the idle one after" yes
+    else
+        record "$expose_size" "another cursor during $step, the idle one after" \
+            "no (idle $idle_cursor, during $during, after $after)"
+    fi
     record "$expose_size" "expose answered within, during $step" "$longest"
     record "$expose_size" "busy with $step" $(($(now_ms) - started - 300))
     record "$expose_size" "probes during $step" "$probes"
@@ -285,6 +303,8 @@ probe_while_busy() {
 measure_exposes() {
     local keywords=$1 started
     start_watched "$lurrin_bin" "$main_title"
+    pointer_over_window
+    read -r idle_cursor _ < <("$work/cursor_now")
     record "$expose_size" "expose answered within, idle" "$("$work/expose_probe" "$window" 60000)"
     on_clipboard "$keywords"
     started=$(now_ms)
@@ -297,7 +317,9 @@ measure_exposes() {
     started=$(now_ms)
     xdotool key --delay 0 space
     probe_while_busy Copy "$started"
-    record "$expose_size" "peak resident KiB" "$(resident_kib VmHWM)"
+    record "$expose_size" "peak resident memory" "$(awk -v p="$(resident_kib VmHWM)" \
+        -v s="$expose_size" 'BEGIN {printf "%.0f MiB, %.1f bytes a character", p / 1024,
+        p * 1024 / s}')"
     stop_watched
 }
 
@@ -357,7 +379,7 @@ EOF
         label=$(label_of "$expose_size")
         echo
         while IFS= read -r step; do
-            printf '%-7s | %-42s | %s\n' "$label" "$step" "$(values "$expose_size" "$step")"
+            printf '%-7s | %-50s | %s\n' "$label" "$step" "$(values "$expose_size" "$step")"
         done < <(awk -F'|' -v s="$expose_size" '$1 == s && !seen[$2]++ {print $2}' "$results")
     fi
     echo "($runs runs each; ranges are smallest-largest (median); a ratio is lurrin's figure over its floor's"
