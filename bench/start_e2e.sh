@@ -18,18 +18,32 @@
 #
 # Usage: start_e2e.sh BUILD_DIR [RUNS]    (BUILD_DIR holds lurrin and bench/; RUNS default 12)
 # LURRIN_BIN measures another lurrin beside this build's bare windows.
+#
+# With the Windows build's folder (build/windows: lurrin.exe, tests/bare_qt_window.exe and
+# tests/bare_window.exe in it), the same under Wine, in a prefix of the run's own, after one
+# start of each to warm it up: lurrin.exe's splash painted beside the bare label window's and a
+# bare static Qt window's (one empty frameless window) first paint.
 # shellcheck source-path=SCRIPTDIR source=../tests/e2e/e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../tests/e2e/e2e_lib.sh"
 
 build_dir=${1:-}
 runs=${2:-12}
 bench_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
-if [[ -z $build_dir || ! -x $build_dir/lurrin || ! -x $build_dir/bench/bare_window ]]; then
-    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin and bench/bare_window)" >&2
+wine=false
+[[ -n $build_dir && -f $build_dir/lurrin.exe ]] && wine=true
+if [[ -z $build_dir ]] || { ! $wine && [[ ! -x $build_dir/lurrin || ! -x $build_dir/bench/bare_window ]]; }; then
+    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin and bench/bare_window, or" \
+        "with lurrin.exe and tests/bare_qt_window.exe)" >&2
     exit 2
 fi
 build_dir=$(realpath -- "$build_dir")
-lurrin_bin=$(realpath -- "${LURRIN_BIN:-$build_dir/lurrin}")
+if $wine; then
+    lurrin_bin=$build_dir/lurrin.exe
+    # shellcheck source=../tests/e2e/windows/wine_lib.sh
+    source "$e2e_dir/windows/wine_lib.sh"
+else
+    lurrin_bin=$(realpath -- "${LURRIN_BIN:-$build_dir/lurrin}")
+fi
 if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
     echo "missing the DAMAGE extension's headers (install: libxdamage-dev)" >&2
     exit 1
@@ -117,6 +131,30 @@ one_start() {
     stop_program
 }
 
+# One start under Wine of lurrin.exe, the bare label window or the bare static Qt window; $2
+# says whether it is recorded or only warms the prefix up.
+one_wine_start() {
+    local which=$1 recorded=$2 since started drawn program=$lurrin_bin
+    case $which in
+        label) program=$(test_program bare_window.exe) ;;
+        empty) program=$(test_program bare_qt_window.exe) ;;
+    esac
+    since=$(wc -l <"$watch_log")
+    started=$(now_ms)
+    # Wine hands the environment on to the Windows program.
+    BARE_WINDOW_MODE=label start_windows_program "$program"
+    drawn=$(await_drawn "$since" "$program_pid")
+    if $recorded; then
+        case $which in
+            lurrin) record "splash painted" $((drawn - started)) ;;
+            label) record "floor:splash painted" $((drawn - started)) ;;
+            empty) record "floor:bare static Qt window" $((drawn - started)) ;;
+        esac
+    fi
+    stop_program
+    wait "$program_pid" 2>/dev/null || true
+}
+
 values() { awk -F'|' -v o="$1" '$1 == o {print $2}' "$results"; }
 
 # Smallest-largest of the figures on standard input, and their median in brackets.
@@ -136,6 +174,22 @@ ratios() {
 
 print_table() {
     local step floor
+    if $wine; then
+        printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "step (ms), under Wine" "lurrin.exe" \
+            "floor" "floor (ms)" "ratio"
+        printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
+        while IFS='|' read -r step floor; do
+            printf '%-23s | %-21s | %-25s | %-21s | %s\n' "$step" "$(values "$step" | range)" \
+                "$floor" "$(values "floor:$floor" | range)" "$(ratios "$step" "$floor")"
+        done <<'EOF'
+splash painted|splash painted
+splash painted|bare static Qt window
+EOF
+        echo "(floors: 'splash painted' is the bare label window's, in the splash's fonts; the bare"
+        echo " static Qt window shows one empty frameless window; $runs interleaved runs after one of"
+        echo " each; ranges are smallest-largest (median), ratios run by run)"
+        return 0
+    fi
     printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "step (ms)" "lurrin" "floor" "floor (ms)" \
         "ratio"
     printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
@@ -166,6 +220,16 @@ run() {
     "$work/start_watch" >"$watch_log" &
     remember_pid 2-watch "$!"
     poll 10000 test -s "$watch_log" >/dev/null || fail "the watcher did not start"
+    if $wine; then
+        start_wine_prefix
+        for which in lurrin label empty; do one_wine_start "$which" false; done
+        for ((r = 0; r < runs; r++)); do
+            for which in lurrin label empty; do one_wine_start "$which" true; done
+        done
+        print_table
+        echo "load at the end: $(cat /proc/loadavg)"
+        return 0
+    fi
     for ((r = 0; r < runs; r++)); do
         for which in lurrin label empty; do
             one_start "$which"
@@ -179,4 +243,4 @@ run() {
     echo "load at the end: $(cat /proc/loadavg)"
 }
 
-e2e_main "$build_dir/lurrin"
+e2e_main "$lurrin_bin"
