@@ -30,6 +30,7 @@
 #include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
+#include "window_kit/busy_cursor.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
@@ -259,7 +260,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+std::size_t frmMain::inputUnits() const {
+    return Text2->textView().size() + Text3->textView().size() + Text4->textView().size();
+}
+
 void frmMain::Command1_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(inputUnits());
     Text1->setPlainText(
         toQString(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView())));
     Label9->show();
@@ -275,6 +281,7 @@ void frmMain::Command2_Click() {
 }
 
 void frmMain::Command3_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(inputUnits() + Text1->lines().length());
     Text2->clear();
     for (SingleLineEdit* box : {Text3, Text4}) box->clear();
     Text1->clear();
@@ -287,6 +294,7 @@ void frmMain::Command3_Click() {
 }
 
 void frmMain::Command4_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(Text1->lines().length());
     const std::u16string boxText = Text1->text();
     QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
     Text1->selectAll();

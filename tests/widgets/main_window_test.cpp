@@ -28,6 +28,7 @@
 #include "case_name.h"
 #include "main_window/frmMain.h"
 #include "widget_test_support.h"
+#include "window_kit/busy_cursor.h"
 #include "window_kit/wrapping_button.h"
 
 namespace lurrin {
@@ -249,6 +250,107 @@ TEST_F(MainWindow, CopyTakesALongOutputWhole) {
     EXPECT_EQ(copied.size(), 103 + 20000);
     EXPECT_TRUE(copied.endsWith("k\">"));
 }
+
+// Whether the wait cursor was up at the moment a step was in the middle of its work: when
+// the clipboard was read for a paste or took the copied text, or when Generate showed the output
+// box and Clear hid it.
+class CursorDuringStep : public QObject {
+public:
+    bool seen = false;
+    bool busy = false;
+    void note() {
+        seen = true;
+        busy = QGuiApplication::overrideCursor() != nullptr &&
+               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    void noteOn(QWidget* widget, QEvent::Type type) {
+        type_ = type;
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) note();
+        return false;
+    }
+
+private:
+    QEvent::Type type_ = QEvent::None;
+};
+
+// Text whose reading by a paste is noted.
+class NotedMimeData : public QMimeData {
+public:
+    NotedMimeData(const QString& text, CursorDuringStep& during) : during_(during) {
+        setText(text);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QLatin1String("text/plain")) during_.note();
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    CursorDuringStep& during_;
+};
+
+enum class Step { Paste, Generate, Copy, Clear };
+
+struct BusyCursorCase {
+    const char* name;
+    Step step;
+    qsizetype units;  // of keywords
+    bool busy;
+    friend void PrintTo(const BusyCursorCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class BusyCursorDuring : public MainWindow, public testing::WithParamInterface<BusyCursorCase> {};
+
+TEST_P(BusyCursorDuring, AStepOverALongTextAndIsGoneAfterIt) {
+    const BusyCursorCase& row = GetParam();
+    const QString text(row.units, 'k');
+    CursorDuringStep during;
+    if (row.step != Step::Paste) keywords()->setText(text);
+    if (row.step == Step::Copy || row.step == Step::Clear) {
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    }
+    switch (row.step) {
+        case Step::Paste:
+            QGuiApplication::clipboard()->setMimeData(new NotedMimeData(text, during));
+            keywords()->setFocus();
+            QTest::keyClick(keywords(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(keywords()->textView().size(), text.size());
+            break;
+        case Step::Generate:
+            during.noteOn(output(), QEvent::Show);
+            QTest::mouseClick(button("Command1"), Qt::LeftButton);
+            break;
+        case Step::Copy:
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &during,
+                             [&during] { during.note(); });
+            QTest::mouseClick(button("Command4"), Qt::LeftButton);
+            break;
+        case Step::Clear:
+            during.noteOn(output(), QEvent::Hide);
+            QTest::mouseClick(button("Command3"), Qt::LeftButton);
+            break;
+    }
+    ASSERT_TRUE(during.seen) << "the step never reached the point watched";
+    EXPECT_EQ(during.busy, row.busy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+constexpr qsizetype kLong = qsizetype{kBusyCursorUnits} + 1;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BusyCursorDuring,
+    testing::Values(BusyCursorCase{"PasteOfAnyLength", Step::Paste, 3, true},
+                    BusyCursorCase{"GenerateLong", Step::Generate, kLong, true},
+                    BusyCursorCase{"GenerateShort", Step::Generate, 100, false},
+                    BusyCursorCase{"CopyLong", Step::Copy, kLong, true},
+                    BusyCursorCase{"CopyShort", Step::Copy, 100, false},
+                    BusyCursorCase{"ClearLong", Step::Clear, kLong, true}),
+    CaseName());
 
 TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
     type("Text3", "t");
