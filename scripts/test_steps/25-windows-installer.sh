@@ -22,6 +22,6 @@ test_windows_installer() {
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+    cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit
     test_windows_installer
 fi
