@@ -3,8 +3,10 @@
 #   ./dev.sh run              build the program and start it
 #   ./dev.sh test             build everything and run all tests, the Windows parts included
 #   ./dev.sh test STEP...     only the steps named, in that order (./dev.sh test --list)
-# Installs the Debian packages it needs when they are missing (as root, or through sudo).
-# Each build is a preset of CMakePresets.json, in build/<preset>.
+# Installs the Debian packages it needs when they are missing (as root, or through sudo), with
+# apt-get's output in build/apt.log, shown when it fails. Each build is a preset of
+# CMakePresets.json, in build/<preset>. Each step of test starts with a line "==== STEP", and
+# the run ends with a table of the steps, their times and their tests passed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 # shellcheck source=scripts/lib.sh

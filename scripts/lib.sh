@@ -21,9 +21,9 @@ apt_get() {
 # apt_get with its output in build/apt.log, shown only when it fails: even with -qq, dpkg
 # prints lines of its own for each package it unpacks and sets up.
 apt_get_quietly() {
-    local log=build/apt.log start status=0
+    local log=build/apt.log start=1 status=0
     mkdir -p build
-    start=$(($(wc -l <"$log" 2>/dev/null || echo 0) + 1))
+    [ ! -f "$log" ] || start=$(($(wc -l <"$log") + 1))
     echo "+ apt-get $*" >>"$log"
     apt_get "$@" </dev/null >>"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
