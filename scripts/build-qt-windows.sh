@@ -189,7 +189,8 @@ fi
 log "sha256 of $checked files match $dsc"
 # Debian's signing keys are not needed: the .dsc came through the signed index. Its patches
 # apply with a few warnings about a patch of a file that is not built here.
-dpkg-source --no-copy -x "$dsc" "$work/source" >"$logs/unpack.log" 2>&1 || {
+run_with_progress "build-qt-windows.sh: unpacking" "$logs/unpack.log" \
+    dpkg-source --no-copy -x "$dsc" "$work/source" || {
     cat "$logs/unpack.log" >&2
     exit 1
 }
