@@ -67,6 +67,9 @@ step_rows=()
 current_step=""
 current_started=0
 counts_folder=$PWD/build/dev-test
+# Each step runs with a temporary folder of its own, in the caller's, as TMPDIR.
+system_tmpdir=${TMPDIR:-/tmp}
+step_tmpdir=""
 
 minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
@@ -90,9 +93,30 @@ finish_step() {
     current_step=""
 }
 
+# After a step that passed: names what it left in its temporary folder, and removes the folder,
+# so that a run leaves nothing outside the build tree; how many things it left in step_left.
+step_left=0
+clear_step_tmpdir() {
+    local left
+    export TMPDIR=$system_tmpdir
+    left=$(find "$step_tmpdir" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+    step_left=0
+    if [ -n "$left" ]; then
+        step_left=$(wc -l <<<"$left")
+        echo "NOTE $current_step: left $step_left files or folders in its TMPDIR, removed" \
+            "now: $(head -n 5 <<<"$left" | tr '\n' ' ')" >&2
+    fi
+    rm -rf "$step_tmpdir"
+    step_tmpdir=""
+}
+
 closing_table() {
     local status=$? row name seconds tests result total=0
-    [ -z "$current_step" ] || finish_step "FAILED"
+    if [ -n "$current_step" ]; then
+        finish_step "FAILED"
+        # Kept, as what a failed step leaves may tell why.
+        [ -z "$step_tmpdir" ] || echo "The failed step's TMPDIR is kept: $step_tmpdir"
+    fi
     [ ${#step_rows[@]} -gt 0 ] || return "$status"
     echo
     echo "==== ./dev.sh test: the steps"
@@ -130,11 +154,18 @@ run_steps() {
         current_step=$name current_started=$SECONDS
         rm -f "$counts_folder/$name.counts"
         export LURRIN_STEP_COUNTS=$counts_folder/$name.counts
+        step_tmpdir=$(mktemp -d "$system_tmpdir/lurrin-step-$name.XXXXXX")
+        export TMPDIR=$step_tmpdir
         for entry in "${step_functions[@]}"; do
             # In an if, not after ||, where bash would ignore set -e in all the step runs.
             if [ "${entry%%:*}" = "$name" ]; then "${entry#*:}"; fi
         done
-        finish_step passed
+        clear_step_tmpdir
+        if [ "$step_left" -eq 0 ]; then
+            finish_step passed
+        else
+            finish_step "passed; left $step_left in TMPDIR"
+        fi
     done
 }
 
