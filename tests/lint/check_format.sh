@@ -7,9 +7,15 @@ set -euo pipefail
 cd "${1:?usage: check_format.sh SOURCE_DIR}"
 
 formatter=clang-format-14
-if ! command -v "$formatter" >/dev/null || ! command -v git >/dev/null ||
-    ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "SKIP format: needs $formatter, git and a git checkout"
+for tool in "$formatter" git; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP format: $tool is not installed"
+        exit 77
+    fi
+done
+# Not a checkout, or one that git refuses, as it does one of another owner's.
+if ! problem=$(git rev-parse --is-inside-work-tree 2>&1 >/dev/null); then
+    echo "SKIP format: git lists no files in $PWD: $problem"
     exit 77
 fi
 

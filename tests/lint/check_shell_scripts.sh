@@ -7,9 +7,15 @@
 set -euo pipefail
 cd "${1:?usage: check_shell_scripts.sh SOURCE_DIR}"
 
-if ! command -v shellcheck >/dev/null || ! command -v git >/dev/null ||
-    ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "SKIP shellcheck: needs shellcheck, git and a git checkout"
+for tool in shellcheck git; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP shellcheck: $tool is not installed"
+        exit 77
+    fi
+done
+# Not a checkout, or one that git refuses, as it does one of another owner's.
+if ! problem=$(git rev-parse --is-inside-work-tree 2>&1 >/dev/null); then
+    echo "SKIP shellcheck: git lists no files in $PWD: $problem"
     exit 77
 fi
 
