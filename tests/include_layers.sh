@@ -14,7 +14,7 @@ forbid() {
     hits=$(grep -rnE --include='*.h' --include='*.cpp' "^#include [<\"]($pattern)" "$folder" || true)
     if [[ -n $hits ]]; then
         echo "$folder: $why"
-        echo "$hits" | sed 's/^/    /'
+        echo "    ${hits//$'\n'/$'\n'    }"
         faults=$((faults + 1))
     fi
 }
@@ -63,7 +63,7 @@ forbid_outside_platform() {
     ((status <= 1)) || exit 2
     if [[ -n $hits ]]; then
         echo "outside platform/: $why"
-        echo "$hits" | sed 's/^/    /'
+        echo "    ${hits//$'\n'/$'\n'    }"
         faults=$((faults + 1))
     fi
 }

@@ -705,10 +705,11 @@ TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
     const int limit = GetParam().limit;
     limited->setFocus();
     limited->setText(QString(limit - 9, 'x'));
+    const std::string filled(static_cast<std::size_t>(limit - 9), 'x');
     QTest::keyClicks(limited, "ab");
     QGuiApplication::clipboard()->setText(QString::fromUtf8("cdefgh\xF0\x9F\x98\x80"));
     QTest::keyClick(limited, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
     // One unit is left: an emoji typed, as a key's text or from an input method, is refused.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x81");
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
@@ -716,15 +717,15 @@ TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
     QInputMethodEvent input;
     input.setCommitString(emoji);
     QApplication::sendEvent(limited, &input);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
 
     QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "ab");
+    EXPECT_EQ(limited->text().toStdString(), filled + "ab");
     QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x'));
+    EXPECT_EQ(limited->text().toStdString(), filled);
     QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, LengthLimits,
