@@ -29,7 +29,7 @@
 #include "main_window/frmMain.h"
 #include "support/main_window_fixture.h"
 #include "widget_test_support.h"
-#include "window_kit/wrapping_button.h"
+#include "window_kit/access_key_button.h"
 
 namespace lurrin {
 namespace {
