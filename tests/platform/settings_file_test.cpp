@@ -19,6 +19,7 @@
 #include "case_name.h"
 #include "platform/linux/settings_file_posix.h"
 #include "platform/linux/settings_ini.h"
+#include "support/test_folder.h"
 
 namespace lurrin::platform {
 namespace {
@@ -88,15 +89,6 @@ void writeWhole(const fs::path& file, const std::string& text) {
 
 class PosixSettings : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("lurrin-settings-" + std::to_string(getpid()) + "-" +
-                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(folder);
-        file = folder / "LURRIN.conf";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     SettingsSave save(const FileWriteCalls& calls = FileWriteCalls::ofThisSystem()) {
         PosixSettingsFile settings(calls);
         const SettingsEntry entries[] = {{u"MainLeft", u"15"}, {u"MainTop", u"-30"}};
@@ -113,8 +105,9 @@ protected:
         return found;
     }
 
-    fs::path folder;
-    fs::path file;
+    testing_support::TestFolder own{"settings"};
+    const fs::path folder = own.path();
+    fs::path file = folder / "LURRIN.conf";
     const std::string oldText = "[Other]\nkept=yes\n\n[Settings]\nMainLeft=1\nMainTop=2\n";
     const std::string newText = "[Other]\nkept=yes\n\n[Settings]\nMainLeft=15\nMainTop=-30\n";
 };
