@@ -108,6 +108,9 @@ void frmSplash::buildFrameContents() {
 
     QLabel* lblCompanyProduct = makeLabel(Frame1, "lblCompanyProduct", QStringLiteral("Brisvel"));
     lblCompanyProduct->setFont(arial(18, true));
+    // QLabel's own alignment: where a larger window font makes the label taller than its text,
+    // the text stays in the middle.
+    lblCompanyProduct->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     placeAutoSized(lblCompanyProduct, 3840, 360);
 
     // Right-aligned and auto-sized: the text grows leftwards from the designed right edge.
