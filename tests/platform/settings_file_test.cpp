@@ -124,6 +124,36 @@ TEST_F(PosixSettings, MakesTheFileAndItsFolderWithTheUsualPermissions) {
                                                   fs::perms::group_read | fs::perms::others_read);
 }
 
+// The user's store: the application's file in the configuration folder, named as it is written.
+TEST_F(PosixSettings, TheUserStoreIsTheApplicationsFileInTheConfigurationFolder) {
+    const std::string path = folder.string();
+    const std::string written = file.string();
+    UserSettingsFile store(u"LURRIN", std::u16string(path.begin(), path.end()));
+    EXPECT_EQ(store.place(), std::u16string(written.begin(), written.end()));
+    const SettingsEntry entries[] = {{u"MainLeft", u"15"}};
+    const SettingsSave result = store.saveSection(u"Settings", entries);
+    ASSERT_TRUE(result.saved) << result.why;
+    EXPECT_EQ(readWhole(file), "[Settings]\nMainLeft=15\n");
+}
+
+TEST_F(PosixSettings, WithNoConfigurationFolderTheUserStoreWritesNothingAndSaysWhy) {
+    // Were it tried, the write would fail: nothing may reach the file system's root.
+    bool tried = false;
+    FileWriteCalls calls = FileWriteCalls::ofThisSystem();
+    calls.write = [&tried](int, const void*, std::size_t) -> ssize_t {
+        tried = true;
+        errno = EIO;
+        return -1;
+    };
+    UserSettingsFile store(u"LURRIN", u"", calls);
+    EXPECT_EQ(store.place(), u"/LURRIN.conf");
+    const SettingsEntry entries[] = {{u"MainLeft", u"15"}};
+    const SettingsSave result = store.saveSection(u"Settings", entries);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.why, "no configuration folder is known");
+    EXPECT_FALSE(tried);
+}
+
 TEST_F(PosixSettings, ReplacesTheOldFileKeepingItsOtherSectionsAndPermissions) {
     writeWhole(file, oldText);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
