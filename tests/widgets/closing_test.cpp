@@ -7,8 +7,17 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "case_name.h"
 #include "main_window/frmMain.h"
+#include "main_window/user_settings.h"
+#include "platform/services.h"
 #include "settings_store.h"
 #include "support/main_window_fixture.h"
 #include "widget_test_support.h"
@@ -127,6 +136,76 @@ TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
     EXPECT_TRUE(warnings[0].contains("folder cannot be created")) << warnings[0].toStdString();
     EXPECT_FALSE(warnings[0].contains('\n'));
 }
+
+// A store that keeps what the main window gives it and answers as a test tells it to, so that
+// every answer can be given on every system.
+class FakeStore final : public platform::UserSettingsStore {
+public:
+    struct Given {
+        std::u16string application;
+        std::u16string section;
+        std::vector<std::u16string> keys;
+    };
+    FakeStore(Given& given, platform::SettingsSave answer)
+        : given_(given), answer_(std::move(answer)) {}
+    std::u16string place() const override { return u"the fake store"; }
+    platform::SettingsSave saveSection(std::u16string_view section,
+                                       std::span<const platform::SettingsEntry> entries) override {
+        given_.section = section;
+        for (const platform::SettingsEntry& entry : entries) given_.keys.emplace_back(entry.key);
+        return answer_;
+    }
+
+private:
+    Given& given_;
+    platform::SettingsSave answer_;
+};
+
+struct StoreAnswerCase {
+    const char* name;
+    platform::SettingsSave answer;
+    const char* warning;  // the one line the closing prints, if any
+    friend void PrintTo(const StoreAnswerCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ClosingIntoAStore : public Closing, public testing::WithParamInterface<StoreAnswerCase> {
+protected:
+    void SetUp() override {
+        setUserSettingsStoreFactory([this](std::u16string_view application, std::u16string_view) {
+            given.application = application;
+            return std::make_unique<FakeStore>(given, GetParam().answer);
+        });
+        Closing::SetUp();
+    }
+    void TearDown() override {
+        Closing::TearDown();
+        setUserSettingsStoreFactory(&platform::makeUserSettingsStore);
+    }
+    FakeStore::Given given;
+};
+
+TEST_P(ClosingIntoAStore, GivesItTheFrameAndSaysOnOneLineWhatItAnswered) {
+    const QStringList warnings = closeAndCollectWarnings();
+    EXPECT_EQ(given.application, u"LURRIN");
+    EXPECT_EQ(given.section, u"Settings");
+    EXPECT_EQ(given.keys,
+              (std::vector<std::u16string>{u"MainLeft", u"MainTop", u"MainWidth", u"MainHeight"}));
+    EXPECT_EQ(warnings.join("|").toStdString(), GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosingIntoAStore,
+    testing::Values(
+        StoreAnswerCase{"Saved", {true, ""}, ""},
+        StoreAnswerCase{"SavedWithANote",
+                        {true, "its garbage was dropped"},
+                        "lurrin: the window position was saved to the fake store; its garbage "
+                        "was dropped"},
+        StoreAnswerCase{"Refused",
+                        {false, "the registry refused the write"},
+                        "lurrin: the window position was not saved to the fake store: the "
+                        "registry refused the write"}),
+    CaseName());
 
 // What the file held before: the program's own settings, those of other groups, and lines of
 // garbage.
