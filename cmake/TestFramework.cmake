@@ -30,15 +30,3 @@ if(CMAKE_CROSSCOMPILING)
     set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
 
-# Qt makes $TMPDIR/runtime-$USER for its runtime files where XDG_RUNTIME_DIR is unset, as under
-# CI, and leaves it behind. The tests that start Qt add ${lurrin_qt_test_runtime} to their
-# properties, for a folder in the build tree instead, owner-only as Qt wants it.
-set(lurrin_qt_test_runtime)
-if(NOT WIN32)
-    set(lurrin_test_runtime_dir ${PROJECT_BINARY_DIR}/tests/runtime)
-    file(MAKE_DIRECTORY ${lurrin_test_runtime_dir})
-    file(CHMOD ${lurrin_test_runtime_dir}
-         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    set(lurrin_qt_test_runtime
-        ENVIRONMENT_MODIFICATION XDG_RUNTIME_DIR=set:${lurrin_test_runtime_dir})
-endif()

@@ -27,7 +27,7 @@ for room in window_kit text_edit text platform; do
     forbid "$room" "app/|$features" "a shared room includes the shell or a feature"
 done
 forbid window_kit "text_edit/" "the window helpers include the editor"
-forbid text_edit "window_kit/(loaded_windows|message_box|window_placement|wrapping_button)" \
+forbid text_edit "window_kit/(access_key_button|loaded_windows|message_box|window_placement|wrapping_button)" \
     "the editor includes a window helper other than the text conversion"
 forbid platform "window_kit/|text_edit/" "the platform layer includes a room above it"
 forbid text "window_kit/|text_edit/|platform/" "text/ includes a room above it"

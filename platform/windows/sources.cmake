@@ -5,6 +5,7 @@ target_sources(lurrin_platform PRIVATE
     windows/registry_windows.cpp
     windows/services_windows.cpp
     windows/text_encoding_windows.cpp
+    windows/user_settings_windows.cpp
 )
 target_link_libraries(lurrin_platform PRIVATE advapi32)
 # <windows.h> without its rarely used parts, and without its min and max macros, which break

@@ -27,27 +27,19 @@
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
+#include "support/main_window_fixture.h"
 #include "widget_test_support.h"
+#include "window_kit/access_key_button.h"
 #include "window_kit/busy_cursor.h"
-#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 namespace {
 
-using testing_support::TemporarySettings;
-
-class MainWindow : public testing::Test {
+class MainWindow : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        window = new frmMain;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { delete window.data(); }
-
     template <class T>
     T* control(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
+        T* found = main->findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -72,29 +64,26 @@ protected:
         QTest::mouseClick(input(boxName), Qt::LeftButton);
         QTest::keyClicks(input(boxName), text);
     }
-
-    TemporarySettings settings;
-    QPointer<frmMain> window;
 };
 
 TEST_F(MainWindow, OpensWithTheKeywordsBoxFocusedItsHintShownAndNoOutput) {
     EXPECT_EQ(focused(), "Text2");
     EXPECT_EQ(panel1(), "Enter Search Keywords For Your Web Page");
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(window->windowTitle(),
+    EXPECT_EQ(main->windowTitle(),
               "Brisvel - Completely Free Software - Check Out www.ostwick.example");
     for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
-        EXPECT_TRUE(window->findChild<QWidget*>(name)->property("plainText").toString().isEmpty() &&
-                    window->findChild<QWidget*>(name)->property("text").toString().isEmpty())
+        EXPECT_TRUE(main->findChild<QWidget*>(name)->property("plainText").toString().isEmpty() &&
+                    main->findChild<QWidget*>(name)->property("text").toString().isEmpty())
             << name;
     }
 }
 
 TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
-    EXPECT_EQ(window->centralWidget()->size() + QSize(0, window->statusBar()->height()),
+    EXPECT_EQ(main->centralWidget()->size() + QSize(0, main->statusBar()->height()),
               QSize(715, 546));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(main->minimumSize(), main->maximumSize());
+    const Qt::WindowFlags flags = main->windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     // Without it Windows gives the frame a sizing border, whatever the fixed size.
@@ -102,13 +91,13 @@ TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
 }
 
 TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {
-    const QPoint screenCentre = window->screen()->availableGeometry().center();
-    const QPoint frameCentre = window->frameGeometry().center();
+    const QPoint screenCentre = main->screen()->availableGeometry().center();
+    const QPoint frameCentre = main->frameGeometry().center();
     EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 1)
         << frameCentre.x() << "," << frameCentre.y();
-    window->move(40, 30);
+    main->move(40, 30);
     QTest::qWait(50);
-    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(main->pos(), QPoint(40, 30));
 }
 
 struct PlacedControl {
@@ -144,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, MainWindowLayout,
                          CaseName());
 
 TEST_F(MainWindow, UpperLabelsOfOverlappingPairsAreDrawnAboveTheLowerOnes) {
-    const QObjectList& order = window->centralWidget()->children();
+    const QObjectList& order = main->centralWidget()->children();
     for (auto [lower, upper] : {std::pair{"Label3", "Label5"}, std::pair{"Label4", "Label6"},
                                 std::pair{"Label7", "Label8"}}) {
         EXPECT_LT(order.indexOf(control<QWidget>(lower)), order.indexOf(control<QWidget>(upper)))
@@ -389,7 +378,7 @@ TEST_P(MainWindowAccessKey, FocusesAndClicksAtOnceAndShowsThePressForAMoment) {
     });
     QElapsedTimer sinceTheKey;
     sinceTheKey.start();
-    QTest::keyClick(window->windowHandle(), GetParam().key, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), GetParam().key, Qt::AltModifier);
     const bool shownDown = target->isDown();
     EXPECT_EQ(clicked.count(), 1);
     // On a loaded machine the moment may be over before the key's events are done with.
@@ -411,10 +400,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowAccessKey,
 
 TEST_F(MainWindow, AltGShowsTheOutputAndAltCEmptiesTheBoxesAtOnce) {
     QTest::keyClicks(keywords(), "k");
-    QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(outputGroupVisible());
     EXPECT_TRUE(output()->toPlainText().endsWith("content=\"k\">"));
-    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(outputGroupVisible());
     EXPECT_EQ(keywords()->text(), "");
 }
@@ -426,7 +415,7 @@ TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
     QCursor::setPos(generate->mapToGlobal(generate->rect().center()));
     QElapsedTimer sinceTheKey;
     sinceTheKey.start();
-    QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
     if (!generate->isDown() && sinceTheKey.elapsed() >= AccessKeyButton::kPressShownMs) {
         GTEST_SKIP() << "the machine took longer than the shown press to answer the key";
     }
@@ -492,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnAButton,
 // As on Windows and in GNOME programs, F10 takes the keyboard to the menu bar as Alt alone does:
 // the Help menu is highlighted, and Down opens it.
 TEST_F(MainWindow, F10TakesTheKeyboardToTheHelpMenu) {
-    QMenuBar* bar = window->menuBar();
+    QMenuBar* bar = main->menuBar();
     QTest::keyClick(keywords(), Qt::Key_F10);
     EXPECT_EQ(QApplication::focusWidget(), bar);
     ASSERT_NE(bar->activeAction(), nullptr);
@@ -507,7 +496,7 @@ TEST_F(MainWindow, F10TakesTheKeyboardToTheHelpMenu) {
 }
 
 TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
-    const QList<QAction*> bar = window->menuBar()->actions();
+    const QList<QAction*> bar = main->menuBar()->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), "&Help");
     ASSERT_NE(bar[0]->menu(), nullptr);
@@ -518,7 +507,7 @@ TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
     EXPECT_EQ(bar[1]->objectName(), "mnuInfo");
     EXPECT_EQ(bar[1]->menu(), nullptr);
 
-    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar[0]->menu()->isVisible(); }));
 }
 
@@ -586,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A menu takes the keyboard while it is open, but the box keeps the focus it had.
 TEST_F(MainWindow, TheHintStaysWhileAMenuOrABoxsContextMenuIsOpen) {
     box("Text3")->setFocus();
-    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -621,7 +610,7 @@ TEST_F(MainWindow, ClockPanelsShowTheDateAndTheTimeWithoutSeconds) {
     ASSERT_TRUE(shown.isValid()) << time.toStdString();
     EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 61);
     EXPECT_EQ(shown.second(), 0);
-    auto* timer = window->findChild<QTimer*>("MinuteTimer");
+    auto* timer = main->findChild<QTimer*>("MinuteTimer");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_LE(timer->remainingTime(), 60000);
