@@ -13,9 +13,8 @@ HWND hwndOf(NativeWindow window) {
 // The owner of the windows that must show no taskbar button: never shown, it gets none itself.
 // It lives as long as the program, so that no owned window goes with it.
 HWND hiddenOwner() {
-    static const HWND owner =
-        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+    static const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                              nullptr, GetModuleHandleW(nullptr), nullptr);
     return owner;
 }
 

@@ -15,8 +15,8 @@ namespace {
 class OwnWindow {
 public:
     OwnWindow(DWORD style, DWORD extended)
-        : handle_(CreateWindowExW(extended, L"STATIC", L"", style, 0, 0, 200, 100, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+        : handle_(CreateWindowExW(extended, L"STATIC", L"", style, 0, 0, 200, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr)) {}
     ~OwnWindow() { DestroyWindow(handle_); }
     OwnWindow(const OwnWindow&) = delete;
     OwnWindow& operator=(const OwnWindow&) = delete;

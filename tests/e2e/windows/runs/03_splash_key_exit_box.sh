@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The splash shows no taskbar button and yet has the focus as it shows: Escape pressed as soon
-# as it appears closes it at once, with nobody activating it. The Exit box: its close button
+# The splash shows no taskbar button and yet the window manager gives it the focus as it
+# shows, as on Linux: Escape, pressed as soon as it has the focus, closes it at once, with
+# nobody activating it. The Exit box: its close button
 # greyed, Return answers No, Alt+Y ends the program with status 0, and nothing is written to
 # the registry.
 # Usage: 03_splash_key_exit_box.sh PATH_TO_LURRIN_EXE
@@ -53,6 +54,8 @@ run() {
     t_start=$(now_ms)
     WINEDEBUG=-all,+menu start_lurrin
     splash=$(poll 20000 splash_window) || fail "no splash window appeared within 20 s"
+    poll 3000 is_active "$splash" ||
+        fail "the splash never became the active window of itself, so no key can reach it"
     t_key=$(now_ms)
     keys Escape
     poll 10000 gone "$splash" >/dev/null || fail "the splash did not close"
@@ -62,10 +65,10 @@ run() {
         ((t_gone - t_start < 2000)) ||
             fail "Escape at $((t_key - t_start)) ms did not close the splash; it closed only" \
                 "at $((t_gone - t_start)) ms, by its timer"
-        pass "Escape pressed as the splash appeared closed it at once" \
+        pass "the splash had the focus of itself; Escape closed it at once" \
             "($((t_gone - t_key)) ms after the key, $((t_gone - t_start)) ms after the start)"
     else
-        echo "NOTE $run_name: the splash appeared only $((t_key - t_start)) ms after the start," \
+        echo "NOTE $run_name: the splash had the focus only $((t_key - t_start)) ms after the start," \
             "too late to tell the key from the timer; only checked that it closed"
     fi
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window after the key"
