@@ -34,6 +34,9 @@ void ownByAHiddenWindowAsItShows(const void* nativeMessage) {
 }
 
 void greyCloseButton(NativeWindow window) {
+    // Qt's offscreen platform, which the window tests use, hands out numbers that are no
+    // windows.
+    if (!IsWindow(hwndOf(window))) return;
     if (HMENU menu = GetSystemMenu(hwndOf(window), FALSE)) {
         EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     }
