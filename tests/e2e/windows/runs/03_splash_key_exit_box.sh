@@ -12,13 +12,12 @@ source "$e2e_dir/windows/wine_lib.sh"
 
 readonly ws_ex_toolwindow=0x00000080 ws_ex_appwindow=0x00040000
 
-# What the probe says of the window titled $1, with the bits of its style and extended style
-# in style and extended.
+# What the probe says of the window titled $1, with the bits of its extended style in extended.
 probe_style() {
     probed=$(wine_run "$probe" style "$1" 2>&1 | tr -d '\r')
-    [[ $probed =~ ^style=(0x[0-9a-f]+)\ exstyle=(0x[0-9a-f]+) ]] ||
+    [[ $probed =~ ^style=0x[0-9a-f]+\ exstyle=(0x[0-9a-f]+) ]] ||
         fail "no style of the window titled '$1': $probed"
-    style=$((BASH_REMATCH[1])) extended=$((BASH_REMATCH[2]))
+    extended=$((BASH_REMATCH[1]))
 }
 
 # The splash as Windows and the window manager have it: held still (a stopped process keeps
@@ -45,7 +44,7 @@ splash_has_no_taskbar_button() {
 }
 
 run() {
-    local splash t_start t_key t_gone main box probe probed style extended handle menu popup
+    local splash t_start t_key t_gone main box probe probed extended handle menu popup
     start_wine_prefix
     probe=$(test_program window_probe.exe)
     splash_has_no_taskbar_button

@@ -15,8 +15,9 @@ run() {
     wine_run "$tests" --gtest_filter='SplashAsItShows.*:CloseButton.*' >"$work/tests.log" 2>&1 ||
         fail "the window calls failed on a display: $(tr -d '\r' <"$work/tests.log")"
     # Each ran, none skipped for want of a window.
-    grep -q '\[  PASSED  \] 2 tests' "$work/tests.log" && ! grep -q SKIPPED "$work/tests.log" ||
+    if ! grep -q '\[  PASSED  \] 2 tests' "$work/tests.log" || grep -q SKIPPED "$work/tests.log"; then
         fail "the window calls did not all run: $(tr -d '\r' <"$work/tests.log")"
+    fi
     pass "a shown splash is a pop-up owned by a hidden window; the system menu's Close of a box greyed"
 }
 
