@@ -13,6 +13,7 @@
 #include "app/splash_keys.h"
 #include "build_info.h"
 #include "main_window/frmMain.h"
+#include "platform/native_window.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
@@ -151,6 +152,12 @@ void frmSplash::showEvent(QShowEvent* event) {
             raise();
         },
         Qt::QueuedConnection);
+}
+
+bool frmSplash::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // No taskbar button, and yet the focus as it shows, so that a key dismisses it at once.
+    platform::ownByAHiddenWindowAsItShows(message);
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {

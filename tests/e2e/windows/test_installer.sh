@@ -149,6 +149,13 @@ walk_the_pages() {
         number=$((number + 1))
         [[ ${page%%:*} == finish ]] && break
         keys Return
+        # The progress page passes by itself once the files are in: a picture of it only if it
+        # is caught while it shows.
+        if [[ ${page%%:*} == start-menu && -n ${LURRIN_WINE_SCREENSHOTS:-} ]] &&
+            poll 10000 page_shows "$window" "Please wait while" >/dev/null; then
+            keep_picture "$window" "installer-$number-progress.png"
+            number=$((number + 1))
+        fi
     done
     controls=$(controls_of "$window")
     grep -qxF '[x] &Run LURRIN' <<<"$controls" ||
