@@ -321,8 +321,44 @@ bool hasAvx2() {
 
 #endif
 
-EscapePath runnable(EscapePath path) {
-    return canRun(path) ? path : fastestEscapePath();
+// Each path's counting and writing, as one table that is filled once: a path this processor
+// cannot run has the fastest one's code in its place.
+struct PathCode {
+    std::size_t (*growth)(std::u16string_view text);
+    char16_t* (*write)(char16_t* out, std::u16string_view text);
+};
+
+std::size_t growthPlain(std::u16string_view text) {
+    return growthFrom(text, 0);
+}
+
+char16_t* writePlain(char16_t* out, std::u16string_view text) {
+    return writeEscapedFrom(out, text, 0);
+}
+
+#if defined(LURRIN_SSE2)
+std::size_t growthSse2(std::u16string_view text) {
+    return growthFromSse2(text, 0);
+}
+
+char16_t* writeSse2(char16_t* out, std::u16string_view text) {
+    return writeEscapedFromSse2(out, text, 0);
+}
+#endif
+
+const PathCode& codeOf(EscapePath path) {
+    static const std::array<PathCode, 3> table = [] {
+        std::array<PathCode, 3> code{};
+        code.fill({growthPlain, writePlain});
+#if defined(LURRIN_SSE2)
+        code[1] = code[2] = {growthSse2, writeSse2};
+#endif
+#if defined(LURRIN_AVX2)
+        if (hasAvx2()) code[2] = {growthFromAvx2, writeEscapedAvx2};
+#endif
+        return code;
+    }();
+    return table[static_cast<std::size_t>(path)];
 }
 
 }  // namespace
@@ -367,33 +403,11 @@ const char* nameOf(EscapePath path) {
 }
 
 std::size_t escapedSize(std::u16string_view text, EscapePath path) {
-    switch (runnable(path)) {
-#if defined(LURRIN_AVX2)
-        case EscapePath::Avx2:
-            return text.size() + growthFromAvx2(text);
-#endif
-#if defined(LURRIN_SSE2)
-        case EscapePath::Sse2:
-            return text.size() + growthFromSse2(text, 0);
-#endif
-        default:
-            return text.size() + growthFrom(text, 0);
-    }
+    return text.size() + codeOf(path).growth(text);
 }
 
 char16_t* writeEscaped(char16_t* out, std::u16string_view text, EscapePath path) {
-    switch (runnable(path)) {
-#if defined(LURRIN_AVX2)
-        case EscapePath::Avx2:
-            return writeEscapedAvx2(out, text);
-#endif
-#if defined(LURRIN_SSE2)
-        case EscapePath::Sse2:
-            return writeEscapedFromSse2(out, text, 0);
-#endif
-        default:
-            return writeEscapedFrom(out, text, 0);
-    }
+    return codeOf(path).write(out, text);
 }
 
 void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t escaped,

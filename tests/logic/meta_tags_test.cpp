@@ -36,16 +36,20 @@ TEST_P(ComposeMetaTagsOnEachPath, EachInputIsEscapedInsideItsOwnAttribute) {
               u"<meta name=\"keywords\" content=\"&lt;x&gt;\">");
 }
 
-TEST_P(ComposeMetaTagsOnEachPath, LongInputsAreEscapedWhole) {
+TEST_P(ComposeMetaTagsOnEachPath, LongInputsAreEscapedWholeWhetherOrNotTheKeywordsNeedIt) {
     if (!canRun(GetParam()))
         GTEST_SKIP() << nameOf(GetParam()) << " does not run on this processor";
     std::u16string text;
     while (text.size() < 5000) text += u"ab\"c&d<e>f ";
     const std::u16string escaped = escapeAttributeForReference(text);
-    EXPECT_EQ(composeMetaTags(text, text, text, GetParam()),
-              u"<meta name=\"title\" content=\"" + escaped + u"\">\r\n" +
-                  u"<meta name=\"description\" content=\"" + escaped + u"\">\r\n" +
-                  u"<meta name=\"keywords\" content=\"" + escaped + u"\">");
+    const std::u16string plain(5000, u'k');
+    const auto tags = [](std::u16string_view content) {
+        return u"<meta name=\"title\" content=\"" + std::u16string(content) + u"\">\r\n" +
+               u"<meta name=\"description\" content=\"" + std::u16string(content) + u"\">\r\n" +
+               u"<meta name=\"keywords\" content=\"";
+    };
+    EXPECT_EQ(composeMetaTags(text, text, text, GetParam()), tags(escaped) + escaped + u"\">");
+    EXPECT_EQ(composeMetaTags(text, text, plain, GetParam()), tags(escaped) + plain + u"\">");
 }
 
 struct PathName {
