@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "escape_paths.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,12 +15,6 @@
 
 namespace lurrin {
 namespace {
-
-constexpr std::array<EscapePath, 3> kPaths{EscapePath::Plain, EscapePath::Sse2, EscapePath::Avx2};
-
-// A path this processor cannot run would quietly run another one: its tests say they skip.
-#define SKIP_UNLESS_RUNS(path) \
-    if (!canRun(path)) GTEST_SKIP() << nameOf(path) << " does not run on this processor"
 
 std::u16string_view entityOf(char16_t c) {
     switch (c) {
@@ -72,6 +68,7 @@ struct EscapeCase {
     const char* name;
     std::u16string input;
     std::u16string expected;
+    friend void PrintTo(const EscapeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const EscapeCase kCases[] = {
@@ -120,7 +117,8 @@ TEST_P(EscapeTable, GivesWhatTheBrowserShouldShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EscapeTable,
-                         testing::Combine(testing::ValuesIn(kPaths), testing::ValuesIn(kCases)),
+                         testing::Combine(testing::ValuesIn(kEscapePaths),
+                                          testing::ValuesIn(kCases)),
                          PathAndCaseName());
 
 class EscapeLongText : public testing::TestWithParam<EscapePath> {
@@ -225,10 +223,7 @@ TEST_P(EscapeLongText, AgreesWithTheReferenceOnRandomText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, EscapeLongText, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<EscapePath>& row) {
-                             return nameOf(row.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, EscapeLongText, testing::ValuesIn(kEscapePaths), EscapePathName());
 
 }  // namespace
 }  // namespace lurrin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "escape_paths.h"
+
 #include <string>
 
 namespace lurrin {
@@ -25,11 +27,12 @@ TEST(ComposeMetaTags, InputsStandAsTypedInTitleDescriptionKeywordsOrder) {
     EXPECT_EQ(out.size(), 103u + 6 + 6 + 6);
 }
 
-class ComposeMetaTagsOnEachPath : public testing::TestWithParam<EscapePath> {};
+class ComposeMetaTagsOnEachPath : public testing::TestWithParam<EscapePath> {
+protected:
+    void SetUp() override { SKIP_UNLESS_RUNS(GetParam()); }
+};
 
 TEST_P(ComposeMetaTagsOnEachPath, EachInputIsEscapedInsideItsOwnAttribute) {
-    if (!canRun(GetParam()))
-        GTEST_SKIP() << nameOf(GetParam()) << " does not run on this processor";
     EXPECT_EQ(composeMetaTags(u"\"Q\"", u"R&D", u"<x>", GetParam()),
               u"<meta name=\"title\" content=\"&quot;Q&quot;\">\r\n"
               u"<meta name=\"description\" content=\"R&amp;D\">\r\n"
@@ -37,8 +40,6 @@ TEST_P(ComposeMetaTagsOnEachPath, EachInputIsEscapedInsideItsOwnAttribute) {
 }
 
 TEST_P(ComposeMetaTagsOnEachPath, LongInputsAreEscapedWholeWhetherOrNotTheKeywordsNeedIt) {
-    if (!canRun(GetParam()))
-        GTEST_SKIP() << nameOf(GetParam()) << " does not run on this processor";
     std::u16string text;
     while (text.size() < 5000) text += u"ab\"c&d<e>f ";
     const std::u16string escaped = escapeAttributeForReference(text);
@@ -52,15 +53,8 @@ TEST_P(ComposeMetaTagsOnEachPath, LongInputsAreEscapedWholeWhetherOrNotTheKeywor
     EXPECT_EQ(composeMetaTags(text, text, plain, GetParam()), tags(escaped) + plain + u"\">");
 }
 
-struct PathName {
-    std::string operator()(const testing::TestParamInfo<EscapePath>& row) const {
-        return nameOf(row.param);
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Paths, ComposeMetaTagsOnEachPath,
-                         testing::Values(EscapePath::Plain, EscapePath::Sse2, EscapePath::Avx2),
-                         PathName());
+INSTANTIATE_TEST_SUITE_P(Paths, ComposeMetaTagsOnEachPath, testing::ValuesIn(kEscapePaths),
+                         EscapePathName());
 
 TEST(ComposeMetaTags, VeryLongKeywordsArriveWhole) {
     std::u16string keywords(16u << 20, u'k');
