@@ -26,7 +26,6 @@ constexpr bool isSpecial(char16_t c) {
 
 // The entities by kind: ampersand, quote, less-than, greater-than.
 constexpr std::array<std::u16string_view, 4> kEntities{u"&amp;", u"&quot;", u"&lt;", u"&gt;"};
-constexpr std::size_t kLongestEntity = 6;
 
 constexpr std::size_t kindOf(char16_t c) {
     switch (c) {
@@ -408,22 +407,6 @@ std::size_t escapedSize(std::u16string_view text, EscapePath path) {
 
 char16_t* writeEscaped(char16_t* out, std::u16string_view text, EscapePath path) {
     return codeOf(path).write(out, text);
-}
-
-void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t escaped,
-                   EscapePath path) {
-    if (escaped == text.size()) {
-        out.append(text);
-        return;
-    }
-    // A piece at a time through a buffer that stays in the cache, so that `out` is written once
-    // rather than first filled with zeros and then overwritten.
-    constexpr std::size_t kPiece = 2048;
-    std::array<char16_t, kPiece * kLongestEntity> buffer;
-    for (std::size_t at = 0; at < text.size(); at += kPiece) {
-        const char16_t* const end = writeEscaped(buffer.data(), text.substr(at, kPiece), path);
-        out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    }
 }
 
 std::u16string escapeAttribute(std::u16string_view text, EscapePath path) {
