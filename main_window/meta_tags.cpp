@@ -1,6 +1,7 @@
 #include "main_window/meta_tags.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace lurrin {
 
@@ -11,6 +12,11 @@ constexpr std::u16string_view kBeforeTitle = u"<meta name=\"title\" content=\"";
 constexpr std::u16string_view kBeforeDescription = u"\">\r\n<meta name=\"description\" content=\"";
 constexpr std::u16string_view kBeforeKeywords = u"\">\r\n<meta name=\"keywords\" content=\"";
 constexpr std::u16string_view kAfterKeywords = u"\">";
+
+char16_t* write(char16_t* out, std::u16string_view text) {
+    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+    return out + text.size();
+}
 
 }  // namespace
 
@@ -24,25 +30,31 @@ std::u16string composeMetaTags(std::u16string_view title, std::u16string_view de
                              descriptionSize + kBeforeKeywords.size() + keywordsSize +
                              kAfterKeywords.size();
     std::u16string out;
-    out.reserve(size);
-    // Text that needs no escape, the usual case, is copied whole; only where escapes go is the
-    // string first filled with zeros, then written over.
-    const auto content = [&](std::u16string_view text, std::size_t escaped) {
-        if (escaped == text.size()) {
-            out.append(text);
-        } else {
-            const std::size_t at = out.size();
-            out.resize(at + escaped);
-            writeEscaped(out.data() + at, text, path);
-        }
+    if (keywordsSize == keywords.size()) {
+        // Keywords that need no escape, the usual case, are copied whole, and the string is
+        // built by appending, without first being filled with zeros.
+        const auto content = [&](std::u16string_view text, std::size_t escaped) {
+            if (escaped == text.size()) {
+                out.append(text);
+            } else {
+                appendEscaped(out, text, escaped, path);
+            }
+        };
+        out.reserve(size);
+        out.append(kBeforeTitle);
+        content(title, titleSize);
+        out.append(kBeforeDescription);
+        content(description, descriptionSize);
+        out.append(kBeforeKeywords).append(keywords).append(kAfterKeywords);
+        return out;
+    }
+    const auto content = [&](char16_t* at, std::u16string_view text, std::size_t escaped) {
+        return escaped == text.size() ? write(at, text) : writeEscaped(at, text, path);
     };
-    out.append(kBeforeTitle);
-    content(title, titleSize);
-    out.append(kBeforeDescription);
-    content(description, descriptionSize);
-    out.append(kBeforeKeywords);
-    content(keywords, keywordsSize);
-    out.append(kAfterKeywords);
+    out.resize(size);
+    char16_t* at = content(write(out.data(), kBeforeTitle), title, titleSize);
+    at = content(write(at, kBeforeDescription), description, descriptionSize);
+    write(content(write(at, kBeforeKeywords), keywords, keywordsSize), kAfterKeywords);
     return out;
 }
 

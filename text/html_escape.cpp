@@ -409,6 +409,18 @@ char16_t* writeEscaped(char16_t* out, std::u16string_view text, EscapePath path)
     return codeOf(path).write(out, text);
 }
 
+void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t escaped,
+                   EscapePath path) {
+    if (escaped == text.size()) {
+        out.append(text);
+        return;
+    }
+    // Only the escaped text's own place is filled with zeros before it is written.
+    const std::size_t at = out.size();
+    out.resize(at + escaped);
+    writeEscaped(out.data() + at, text, path);
+}
+
 std::u16string escapeAttribute(std::u16string_view text, EscapePath path) {
     std::u16string out(escapedSize(text, path), u'\0');
     writeEscaped(out.data(), text, path);

@@ -30,6 +30,10 @@ std::size_t escapedSize(std::u16string_view text, EscapePath path = fastestEscap
 char16_t* writeEscaped(char16_t* out, std::u16string_view text,
                        EscapePath path = fastestEscapePath());
 
+// Appends `text` escaped, given that it takes `escaped` units (escapedSize), to `out`.
+void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t escaped,
+                   EscapePath path = fastestEscapePath());
+
 std::u16string escapeAttribute(std::u16string_view text, EscapePath path = fastestEscapePath());
 
 // The same escaping written as plainly as it can be, one character at a time and without any

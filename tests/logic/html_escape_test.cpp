@@ -215,6 +215,10 @@ TEST_P(EscapeLongText, AgreesWithTheReferenceOnRandomText) {
             const std::u16string expected = escapeAttributeForReference(text);
             ASSERT_EQ(escapedThroughBuffer(text, GetParam()), expected)
                 << "length " << length << ", specials per mille " << specialsPerMille;
+            std::u16string appended = u"x";
+            appendEscaped(appended, text, expected.size(), GetParam());
+            ASSERT_EQ(appended, u"x" + expected)
+                << "appended, length " << length << ", specials per mille " << specialsPerMille;
         }
     }
 }
