@@ -1,6 +1,7 @@
 // The composed meta elements read by an HTML5 parser: whatever the user typed, the page gets
 // exactly three meta elements, and each content attribute holds the text as typed, changed
-// only where HTML itself changes such text on the way in.
+// only where HTML itself changes such text on the way in. Every escaping path this processor
+// runs must give the very text of the plainly written reference.
 //
 // Input: two little-endian 16-bit numbers, then UTF-16LE code units (any, lone surrogates
 // too; an odd last byte is dropped). The first number modulo (units + 1) is the title's
@@ -17,6 +18,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_text.h"
 #include "main_window/meta_tags.h"
+#include "text/html_escape.h"
 
 namespace {
 
@@ -105,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string_view description = take(units, lengthAt(2));
     const std::u16string_view keywords = units;
 
-    const std::string html =
-        lurrin::fuzz::toUtf8(lurrin::composeMetaTags(title, description, keywords), kReplacement);
+    const std::u16string composed = lurrin::composeMetaTags(title, description, keywords);
+    const std::string html = lurrin::fuzz::toUtf8(composed, kReplacement);
     GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
 
     std::string tree;
@@ -137,5 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "\nfrom:     " + hex(html));
     }
     gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+
+    const std::u16string reference = lurrin::escapeAttributeForReference(all);
+    for (const auto path :
+         {lurrin::EscapePath::Plain, lurrin::EscapePath::Sse2, lurrin::EscapePath::Avx2}) {
+        if (!lurrin::canRun(path)) continue;
+        const std::string name = lurrin::nameOf(path);
+        const std::u16string escaped = lurrin::escapeAttribute(all, path);
+        FUZZ_CHECK_MSG(escaped == reference, "path " + name + " typed: " + hex(all) +
+                                                 "\nreference: " + hex(reference) +
+                                                 "\nescaped:   " + hex(escaped));
+        FUZZ_CHECK_MSG(lurrin::composeMetaTags(title, description, keywords, path) == composed,
+                       "path " + name + " composed otherwise, typed: " + hex(all));
+    }
     return 0;
 }

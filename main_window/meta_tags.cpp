@@ -1,399 +1,60 @@
 #include "main_window/meta_tags.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <immintrin.h>
-#define LURRIN_SSE2
-#endif
-// Twice the width where the processor has AVX2, chosen when the program runs.
-#if defined(LURRIN_SSE2) && defined(__GNUC__)
-#define LURRIN_AVX2
-#endif
 
 namespace lurrin {
 
 namespace {
 
-constexpr std::u16string_view kTitlePrefix = u"<meta name=\"title\" content=\"";
-constexpr std::u16string_view kDescriptionPrefix = u"<meta name=\"description\" content=\"";
-constexpr std::u16string_view kKeywordsPrefix = u"<meta name=\"keywords\" content=\"";
-constexpr std::u16string_view kElementEnd = u"\">";
-constexpr std::u16string_view kLineBreak = u"\r\n";
-
-// '"' and '&' differ only in bit 2, '<' and '>' only in bit 1: two tests find all four.
-constexpr bool isSpecial(char16_t c) {
-    return ((c | 0x04) == u'&') | ((c | 0x02) == u'>');
-}
-
-// The entities by kind: ampersand, quote, less-than, greater-than.
-constexpr std::array<std::u16string_view, 4> kEntities{u"&amp;", u"&quot;", u"&lt;", u"&gt;"};
-
-constexpr std::size_t kindOf(char16_t c) {
-    switch (c) {
-        case u'&':
-            return 0;
-        case u'"':
-            return 1;
-        case u'<':
-            return 2;
-        default:
-            return 3;
-    }
-}
-
-constexpr std::size_t growthOf(char16_t c) {
-    return kEntities[kindOf(c)].size() - 1;
-}
+// What stands around the three contents, each piece written at once.
+constexpr std::u16string_view kBeforeTitle = u"<meta name=\"title\" content=\"";
+constexpr std::u16string_view kBeforeDescription = u"\">\r\n<meta name=\"description\" content=\"";
+constexpr std::u16string_view kBeforeKeywords = u"\">\r\n<meta name=\"keywords\" content=\"";
+constexpr std::u16string_view kAfterKeywords = u"\">";
 
 char16_t* write(char16_t* out, std::u16string_view text) {
     std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
     return out + text.size();
 }
 
-// One unit at a time: the few units after the vector loops, and all of it without vectors.
-std::size_t growthFrom(std::u16string_view text, std::size_t at) {
-    std::size_t growth = 0;
-    for (; at < text.size(); ++at) {
-        if (isSpecial(text[at])) growth += growthOf(text[at]);
-    }
-    return growth;
-}
-
-char16_t* writeEscapedFrom(char16_t* out, std::u16string_view text, std::size_t at) {
-    for (; at < text.size(); ++at) {
-        if (isSpecial(text[at])) {
-            out = write(out, kEntities[kindOf(text[at])]);
-        } else {
-            *out++ = text[at];
-        }
-    }
-    return out;
-}
-
-// Counting runs without a branch on the text: each kind of special is tallied per byte lane, a
-// matching byte being -1, and the tallies are summed before a lane could pass 255.
-//
-// Writing stores a group of units as they are and then looks at it. Up to the first special
-// unit they stay; its entity goes over the rest, the group's units after the special are
-// stored again behind the entity, and so on for each special in the group. Whatever a store
-// leaves past where the text has got to, a later store writes again, so no write reaches past
-// the escaped text; the loops stop while a whole group of text is still ahead, so that no read
-// reaches past the text either.
-#if defined(LURRIN_SSE2)
-
-// Each entity as eight units, so that one move stores it.
-struct EntityUnits {
-    std::array<std::array<char16_t, 8>, 4> units{};
-    constexpr EntityUnits() {
-        for (std::size_t kind = 0; kind < kEntities.size(); ++kind) {
-            for (std::size_t i = 0; i < kEntities[kind].size(); ++i) {
-                units[kind][i] = kEntities[kind][i];
-            }
-        }
-    }
-};
-constexpr EntityUnits kEntityUnits;
-
-// Where in a group each kind of special stands, one bit per unit.
-struct Specials {
-    std::uint32_t quotes = 0;
-    std::uint32_t less = 0;
-    std::uint32_t greater = 0;
-    std::uint32_t all = 0;
-};
-
-// Puts in the entity of the special at `at` of a group and returns where the group's unit
-// after it goes. The kind comes from the masks rather than from the text, so that where the
-// next store goes waits on no load.
-char16_t* putEntity(char16_t* out, const Specials& specials, std::size_t at) {
-    const std::size_t quote = (specials.quotes >> at) & 1;
-    const std::size_t less = (specials.less >> at) & 1;
-    const std::size_t greater = (specials.greater >> at) & 1;
-    std::memcpy(out, kEntityUnits.units[quote + 2 * less + 3 * greater].data(),
-                sizeof kEntityUnits.units[0]);
-    return out + 5 + quote - less - greater;  // &amp; &quot; &lt; &gt;
-}
-
-__m128i load(const char16_t* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-void store(char16_t* at, __m128i units) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), units);
-}
-
-// Sixteen units as bytes. A unit above 0xff becomes 0x00 or 0xff, and neither is special.
-__m128i asBytes(__m128i low, __m128i high) {
-    return _mm_packus_epi16(low, high);
-}
-
-__m128i bytesEqual(__m128i bytes, char c) {
-    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
-}
-
-std::uint32_t maskOf(__m128i bytes) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
-}
-
-__m128i specialBytes(__m128i bytes) {
-    return _mm_or_si128(bytesEqual(_mm_or_si128(bytes, _mm_set1_epi8(0x04)), '&'),
-                        bytesEqual(_mm_or_si128(bytes, _mm_set1_epi8(0x02)), '>'));
-}
-
-std::uint32_t specialMask(const char16_t* at) {
-    return maskOf(specialBytes(asBytes(load(at), load(at + 8))));
-}
-
-// Whether a unit from `from` on may be special, for the last 32 at most: looked at with the
-// vectors that end where the text ends, so that the few units left after a loop cost no more
-// than a group. A text too short for that says yes, and is looked at unit by unit.
-bool mayHaveSpecialsFrom(std::u16string_view text, std::size_t from) {
-    const std::size_t rest = text.size() - from;
-    const char16_t* const end = text.data() + text.size();
-    if (rest == 0) return false;
-    if (rest <= 16 && text.size() >= 16) return (specialMask(end - 16) >> (16 - rest)) != 0;
-    if (rest <= 32 && text.size() >= 32) {
-        const std::uint32_t mask = specialMask(end - 32) | (specialMask(end - 16) << 16);
-        return (mask >> (32 - rest)) != 0;
-    }
-    return true;
-}
-
-// The sum of the bytes of `counts`.
-std::size_t sumOf(__m128i counts) {
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-}
-
-std::size_t growthFromSse2(std::u16string_view text, std::size_t at) {
-    const char16_t* const data = text.data();
-    std::size_t growth = 0;
-    while (at + 16 <= text.size()) {
-        __m128i ampersands = _mm_setzero_si128();
-        __m128i quotes = _mm_setzero_si128();
-        __m128i angles = _mm_setzero_si128();
-        for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
-            const __m128i bytes = asBytes(load(data + at), load(data + at + 8));
-            ampersands = _mm_sub_epi8(ampersands, bytesEqual(bytes, '&'));
-            quotes = _mm_sub_epi8(quotes, bytesEqual(bytes, '"'));
-            angles =
-                _mm_sub_epi8(angles, bytesEqual(_mm_or_si128(bytes, _mm_set1_epi8(0x02)), '>'));
-        }
-        growth += growthOf(u'&') * sumOf(ampersands) + growthOf(u'"') * sumOf(quotes) +
-                  growthOf(u'<') * sumOf(angles);
-    }
-    return mayHaveSpecialsFrom(text, at) ? growth + growthFrom(text, at) : growth;
-}
-
-char16_t* writeEscapedFromSse2(char16_t* out, std::u16string_view text, std::size_t at) {
-    const char16_t* const data = text.data();
-    for (; at + 32 <= text.size(); at += 16) {
-        const __m128i low = load(data + at);
-        const __m128i high = load(data + at + 8);
-        store(out, low);
-        store(out + 8, high);
-        const __m128i bytes = asBytes(low, high);
-        Specials specials;
-        specials.all = maskOf(specialBytes(bytes));
-        if (specials.all == 0) {
-            out += 16;
-            continue;
-        }
-        specials.quotes = maskOf(bytesEqual(bytes, '"'));
-        specials.less = maskOf(bytesEqual(bytes, '<'));
-        specials.greater = maskOf(bytesEqual(bytes, '>'));
-        std::size_t placed = 0;  // units of the group in their place
-        for (std::uint32_t left = specials.all; left != 0; left &= left - 1) {
-            const auto special = static_cast<std::size_t>(std::countr_zero(left));
-            out = putEntity(out + (special - placed), specials, special);
-            placed = special + 1;
-            store(out, load(data + at + placed));
-            store(out + 8, load(data + at + placed + 8));
-        }
-        out += 16 - placed;
-    }
-    if (mayHaveSpecialsFrom(text, at)) return writeEscapedFrom(out, text, at);
-    return write(out, text.substr(at));
-}
-
-#endif
-
-#if defined(LURRIN_AVX2)
-
-#define LURRIN_AVX2_FUNCTION __attribute__((target("avx2")))
-
-LURRIN_AVX2_FUNCTION __m256i load32(const char16_t* at) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
-
-LURRIN_AVX2_FUNCTION void store32(char16_t* at, __m256i units) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), units);
-}
-
-// Thirty-two units as bytes, in the order of the units within each 128-bit half: the first
-// eight of each sixteen, then the last eight.
-LURRIN_AVX2_FUNCTION __m256i asBytes32(__m256i low, __m256i high) {
-    return _mm256_packus_epi16(low, high);
-}
-
-LURRIN_AVX2_FUNCTION __m256i bytesEqual32(__m256i bytes, char c) {
-    return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c));
-}
-
-LURRIN_AVX2_FUNCTION std::uint32_t maskOf32(__m256i bytes) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
-}
-
-LURRIN_AVX2_FUNCTION std::size_t sumOf32(__m256i counts) {
-    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
-    const __m128i halves =
-        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
-}
-
-LURRIN_AVX2_FUNCTION std::size_t growthFromAvx2(std::u16string_view text) {
-    const char16_t* const data = text.data();
-    std::size_t growth = 0;
-    std::size_t at = 0;
-    while (at + 32 <= text.size()) {
-        __m256i ampersands = _mm256_setzero_si256();
-        __m256i quotes = _mm256_setzero_si256();
-        __m256i angles = _mm256_setzero_si256();
-        for (int round = 0; round < 255 && at + 32 <= text.size(); ++round, at += 32) {
-            const __m256i bytes = asBytes32(load32(data + at), load32(data + at + 16));
-            ampersands = _mm256_sub_epi8(ampersands, bytesEqual32(bytes, '&'));
-            quotes = _mm256_sub_epi8(quotes, bytesEqual32(bytes, '"'));
-            angles = _mm256_sub_epi8(
-                angles, bytesEqual32(_mm256_or_si256(bytes, _mm256_set1_epi8(0x02)), '>'));
-        }
-        growth += growthOf(u'&') * sumOf32(ampersands) + growthOf(u'"') * sumOf32(quotes) +
-                  growthOf(u'<') * sumOf32(angles);
-    }
-    // SSE code after AVX code that left the upper halves set runs slowly until they are cleared.
-    _mm256_zeroupper();
-    return growth + growthFromSse2(text, at);
-}
-
-LURRIN_AVX2_FUNCTION char16_t* writeEscapedAvx2(char16_t* out, std::u16string_view text) {
-    const char16_t* const data = text.data();
-    std::size_t at = 0;
-    for (; at + 64 <= text.size(); at += 32) {
-        const __m256i low = load32(data + at);
-        const __m256i high = load32(data + at + 16);
-        store32(out, low);
-        store32(out + 16, high);
-        const __m256i bytes = asBytes32(low, high);
-        const __m256i anySpecial =
-            _mm256_or_si256(bytesEqual32(_mm256_or_si256(bytes, _mm256_set1_epi8(0x04)), '&'),
-                            bytesEqual32(_mm256_or_si256(bytes, _mm256_set1_epi8(0x02)), '>'));
-        if (_mm256_testz_si256(anySpecial, anySpecial)) {
-            out += 32;
-            continue;
-        }
-        // Back into the order of the units.
-        const __m256i ordered = _mm256_permute4x64_epi64(bytes, 0xd8);
-        Specials specials;
-        specials.quotes = maskOf32(bytesEqual32(ordered, '"'));
-        specials.less = maskOf32(bytesEqual32(ordered, '<'));
-        specials.greater = maskOf32(bytesEqual32(ordered, '>'));
-        specials.all = specials.quotes | specials.less | specials.greater |
-                       maskOf32(bytesEqual32(ordered, '&'));
-        std::size_t placed = 0;  // units of the group in their place
-        for (std::uint32_t left = specials.all; left != 0; left &= left - 1) {
-            const auto special = static_cast<std::size_t>(std::countr_zero(left));
-            out = putEntity(out + (special - placed), specials, special);
-            placed = special + 1;
-            store32(out, load32(data + at + placed));
-            store32(out + 16, load32(data + at + placed + 16));
-        }
-        out += 32 - placed;
-    }
-    _mm256_zeroupper();
-    return writeEscapedFromSse2(out, text, at);
-}
-
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-#endif
-
-std::size_t escapedSize(std::u16string_view text) {
-#if defined(LURRIN_AVX2)
-    if (hasAvx2()) return text.size() + growthFromAvx2(text);
-#endif
-#if defined(LURRIN_SSE2)
-    return text.size() + growthFromSse2(text, 0);
-#else
-    return text.size() + growthFrom(text, 0);
-#endif
-}
-
-char16_t* writeEscaped(char16_t* out, std::u16string_view text) {
-#if defined(LURRIN_AVX2)
-    if (hasAvx2()) return writeEscapedAvx2(out, text);
-#endif
-#if defined(LURRIN_SSE2)
-    return writeEscapedFromSse2(out, text, 0);
-#else
-    return writeEscapedFrom(out, text, 0);
-#endif
-}
-
 }  // namespace
 
-std::u16string escapeAttribute(std::u16string_view text) {
-    std::u16string out(escapedSize(text), u'\0');
-    writeEscaped(out.data(), text);
-    return out;
-}
-
 std::u16string composeMetaTags(std::u16string_view title, std::u16string_view description,
-                               std::u16string_view keywords) {
+                               std::u16string_view keywords, EscapePath path) {
     // The exact size, escapes included, so that the text is written once, into its place.
-    const std::size_t titleSize = escapedSize(title);
-    const std::size_t descriptionSize = escapedSize(description);
-    const std::size_t keywordsSize = escapedSize(keywords);
-    const std::size_t size = kTitlePrefix.size() + titleSize + kDescriptionPrefix.size() +
-                             descriptionSize + kKeywordsPrefix.size() + keywordsSize +
-                             3 * kElementEnd.size() + 2 * kLineBreak.size();
+    const std::size_t titleSize = escapedSize(title, path);
+    const std::size_t descriptionSize = escapedSize(description, path);
+    const std::size_t keywordsSize = escapedSize(keywords, path);
+    const std::size_t size = kBeforeTitle.size() + titleSize + kBeforeDescription.size() +
+                             descriptionSize + kBeforeKeywords.size() + keywordsSize +
+                             kAfterKeywords.size();
     std::u16string out;
     if (keywordsSize == keywords.size()) {
-        // Keywords without a special character, the usual case, are copied whole, and the
-        // string is built by appending, without first being filled with zeros.
-        const auto content = [&out](std::u16string_view text, std::size_t escaped) {
+        // Keywords that need no escape, the usual case, are copied whole, and the string is
+        // built by appending, without first being filled with zeros.
+        const auto content = [&](std::u16string_view text, std::size_t escaped) {
             if (escaped == text.size()) {
                 out.append(text);
             } else {
-                out.append(escapeAttribute(text));
+                appendEscaped(out, text, escaped, path);
             }
         };
         out.reserve(size);
-        out.append(kTitlePrefix);
+        out.append(kBeforeTitle);
         content(title, titleSize);
-        out.append(kElementEnd).append(kLineBreak).append(kDescriptionPrefix);
+        out.append(kBeforeDescription);
         content(description, descriptionSize);
-        out.append(kElementEnd).append(kLineBreak).append(kKeywordsPrefix);
-        out.append(keywords).append(kElementEnd);
+        out.append(kBeforeKeywords).append(keywords).append(kAfterKeywords);
         return out;
     }
-    out.resize(size);
-    const auto content = [](char16_t* at, std::u16string_view text, std::size_t escaped) {
-        return escaped == text.size() ? write(at, text) : writeEscaped(at, text);
+    const auto content = [&](char16_t* at, std::u16string_view text, std::size_t escaped) {
+        return escaped == text.size() ? write(at, text) : writeEscaped(at, text, path);
     };
-    char16_t* at = write(out.data(), kTitlePrefix);
-    at = write(content(at, title, titleSize), kElementEnd);
-    at = write(write(at, kLineBreak), kDescriptionPrefix);
-    at = write(content(at, description, descriptionSize), kElementEnd);
-    at = write(write(at, kLineBreak), kKeywordsPrefix);
-    write(content(at, keywords, keywordsSize), kElementEnd);
+    out.resize(size);
+    char16_t* at = content(write(out.data(), kBeforeTitle), title, titleSize);
+    at = content(write(at, kBeforeDescription), description, descriptionSize);
+    write(content(write(at, kBeforeKeywords), keywords, keywordsSize), kAfterKeywords);
     return out;
 }
 
