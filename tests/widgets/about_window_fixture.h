@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "about/frmAbout.h"
-#include "logic/fake_registry.h"
-#include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "support/fake_registry.h"
+#include "support/fake_services.h"
 #include "widget_test_support.h"
 
 namespace lurrin {

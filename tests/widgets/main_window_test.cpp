@@ -25,8 +25,8 @@
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
 
-#include "case_name.h"
 #include "main_window/frmMain.h"
+#include "support/case_name.h"
 #include "widget_test_support.h"
 #include "window_kit/wrapping_button.h"
 

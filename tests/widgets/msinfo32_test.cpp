@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "case_name.h"
 #include "msinfo32/summary_window.h"
 #include "msinfo32/system_summary.h"
+#include "support/case_name.h"
 
 namespace lurrin::msinfo {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/frmSplash.h"
-#include "case_name.h"
+#include "support/case_name.h"
 #include "widget_test_support.h"
 
 namespace lurrin {

@@ -21,8 +21,8 @@
 #include <ostream>
 #include <string>
 
-#include "case_name.h"
 #include "main_window/main_window_boxes.h"
+#include "support/case_name.h"
 
 namespace lurrin {
 namespace {
