@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "build_info/build_info.h"
+#include "version/build_info.h"
 #include "text/decimal.h"
 
 namespace lurrin {

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/splash_keys.h"
-#include "build_info/build_info.h"
+#include "version/build_info.h"
 #include "main_window/frmMain.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "about/frmAbout.h"
-#include "build_info/build_info.h"
+#include "version/build_info.h"
 #include "info_window/Form1.h"
 #include "main_window/copied_text.h"
 #include "main_window/exit_confirmation.h"

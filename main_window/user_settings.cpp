@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <memory>
 
-#include "build_info/build_info.h"
+#include "version/build_info.h"
 #include "platform/services.h"
 #include "window_kit/qt_text.h"
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "build_info/build_info.h"
+#include "version/build_info.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
