@@ -165,6 +165,10 @@ while IFS= read -r hit; do
         room_of "$resolved"
     fi
     to=$room
+    if [[ -z $to ]]; then
+        fault "$file:$line: includes $resolved, which is in no room of cmake/layers.txt"
+        continue
+    fi
     [[ $to == "$from" || ${room_folder[$to]:-} == cmake || ${reach[$from]} == *" $to "* ]] ||
         fault "$file:$line: $from includes $resolved, of $to, which it may not use"
 done <<<"$includes"
