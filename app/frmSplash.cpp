@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "app/splash_keys.h"
-#include "version/build_info.h"
 #include "main_window/frmMain.h"
+#include "version/build_info.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/pictures.h"

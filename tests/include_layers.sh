@@ -105,12 +105,15 @@ room_of() {
 # `resolved` (a path in the tree, or @build/... for one the build makes); empty when none.
 resolve() {
     local file=$1 kind=$2 name=$3 folder
-    local -a folders=()
+    local -a folders=() searched
     resolved=
     [[ $kind == '"' ]] && folders+=("$(dirname "$file")")
     room_of "$file"
     # A room this build leaves out (the fuzz targets, say) is taken to search the source folder.
-    [[ -n $room ]] && folders+=(${room_includes[$room]:-.})
+    if [[ -n $room ]]; then
+        read -ra searched <<<"${room_includes[$room]:-.}"
+        folders+=("${searched[@]}")
+    fi
     for folder in "${folders[@]}"; do
         if [[ $folder == @build* ]]; then
             normalise "${folder#@build}/$name" || continue
