@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "build_info.h"
 #include "text/decimal.h"
+#include "version/build_info.h"
 
 namespace lurrin {
 

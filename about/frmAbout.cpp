@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "about/about_texts.h"
-#include "build_info.h"
+#include "version/build_info.h"
 #include "window_kit/access_key_button.h"
 #include "window_kit/etched_line.h"
 #include "window_kit/fixed_colour_label.h"

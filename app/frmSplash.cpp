@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "app/splash_keys.h"
-#include "build_info.h"
 #include "main_window/frmMain.h"
 #include "platform/native_window.h"
+#include "version/build_info.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"

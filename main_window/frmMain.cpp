@@ -16,7 +16,6 @@
 #include <optional>
 
 #include "about/frmAbout.h"
-#include "build_info.h"
 #include "info_window/Form1.h"
 #include "main_window/copied_text.h"
 #include "main_window/exit_confirmation.h"
@@ -30,6 +29,7 @@
 #include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
+#include "version/build_info.h"
 #include "window_kit/busy_cursor.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "build_info.h"
 #include "platform/services.h"
+#include "version/build_info.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {

@@ -1,40 +1,180 @@
 #!/usr/bin/env bash
-# Includes run one way: the shell (app/) on top, the features below it, the shared rooms
-# (window_kit/, text_edit/) below them, and text/ and platform/ at the bottom; and only
-# platform/ reaches the operating system. Prints each include that breaks this, by its file
-# and line, and fails if there is one.
-# Usage: include_layers.sh SOURCE_DIR
+# Includes run as cmake/layers.txt says: each file includes only files of its own room and of
+# the rooms that room may use, and Qt only in a room with Qt; and only platform/ reaches the
+# operating system. A file's room is the one the build gives it (LAYERS_FOLDER/sources.txt,
+# which the configure writes), else the one of its folder. An include is resolved as the
+# compiler finds it, against the including file's folder and its room's include folders
+# (LAYERS_FOLDER/includes.txt), so "../x.h", "x.h" with no folder and blanks all count.
+# Prints each include that breaks this, as FILE:LINE: why, and fails if there is one.
+# Usage: include_layers.sh SOURCE_DIR LAYERS_FOLDER
 set -euo pipefail
-cd "${1:?usage: include_layers.sh SOURCE_DIR}"
+source_dir=${1:?usage: include_layers.sh SOURCE_DIR LAYERS_FOLDER}
+layers=${2:?usage: include_layers.sh SOURCE_DIR LAYERS_FOLDER}
+cd "$source_dir"
+for file in cmake/layers.txt "$layers/sources.txt" "$layers/includes.txt"; do
+    [[ -r $file ]] || { echo "include_layers.sh: cannot read $file" >&2; exit 2; }
+done
 
 faults=0
-# forbid FOLDER PATTERN WHY: no file in FOLDER may include a header that matches PATTERN.
-forbid() {
-    local folder=$1 pattern=$2 why=$3 hits
-    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^#include [<\"]($pattern)" "$folder" || true)
-    if [[ -n $hits ]]; then
-        echo "$folder: $why"
-        echo "    ${hits//$'\n'/$'\n'    }"
-        faults=$((faults + 1))
-    fi
+fault() {
+    echo "$1"
+    faults=$((faults + 1))
 }
 
-features='main_window/|info_window/|about/'
-forbid main_window "app/" "a feature includes the shell"
-forbid info_window "app/|main_window/|about/" "the information window includes the shell or another feature"
-forbid about "app/|main_window/|info_window/" "the About window includes the shell or another feature"
-for room in window_kit text_edit text platform; do
-    forbid "$room" "app/|$features" "a shared room includes the shell or a feature"
+# The table: each room's folder, Qt, and every room it reaches (its uses, and theirs).
+declare -A room_folder room_qt reach
+rooms=()
+while read -r room folder qt uses; do
+    [[ -z $room || $room == \#* ]] && continue
+    room_folder[$room]=$folder
+    room_qt[$room]=$qt
+    reached=" "
+    for used in $uses; do
+        [[ $used == - ]] && continue
+        reached+="$used ${reach[$used]:-} "
+    done
+    reach[$room]=$reached
+    rooms+=("$room")
+done <cmake/layers.txt
+
+# The build's view: the folders it was configured from and into, each listed file's room, and
+# each room's include folders as paths relative to the source folder, or @build/... .
+configured_source=
+configured_build=
+declare -A owner room_includes
+while read -r kind room path; do
+    case $kind in
+        source) configured_source=$room${path:+ $path} ;;
+        build) configured_build=$room${path:+ $path} ;;
+        file) [[ -n ${owner[$path]:-} ]] || owner[$path]=$room ;;
+    esac
+done <"$layers/sources.txt"
+while read -r room folder; do
+    [[ -z $folder ]] && continue
+    if [[ $folder == "$configured_build" || $folder == "$configured_build"/* ]]; then
+        folder=@build${folder#"$configured_build"}
+    elif [[ $folder == "$configured_source" ]]; then
+        folder=.
+    elif [[ $folder == "$configured_source"/* ]]; then
+        folder=${folder#"$configured_source"/}
+    else
+        continue
+    fi
+    [[ " ${room_includes[$room]:-} " == *" $folder "* ]] || room_includes[$room]+=" $folder"
+done <"$layers/includes.txt"
+
+# normalise PATH: the path without "." and ".." steps and doubled slashes, into `normalised`;
+# fails for a path that climbs out of the tree.
+normalise() {
+    local -a parts kept=()
+    local part
+    IFS=/ read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+            '' | .) ;;
+            ..) ((${#kept[@]})) || return 1
+                unset 'kept[-1]' ;;
+            *) kept+=("$part") ;;
+        esac
+    done
+    normalised=$(IFS=/; echo "${kept[*]}")
+}
+
+# room_of FILE: the room of a file of the tree, into `room`; empty when it has none.
+room_of() {
+    room=${owner[$1]:-}
+    [[ -n $room ]] && return
+    local candidate best_length=-1 length
+    local -a best=()
+    for candidate in "${rooms[@]}"; do
+        local folder=${room_folder[$candidate]}
+        if [[ $1 == "$folder"/* ]]; then
+            length=${#folder}
+            if ((length > best_length)); then
+                best_length=$length best=("$candidate")
+            elif ((length == best_length)); then
+                best+=("$candidate")
+            fi
+        fi
+    done
+    ((${#best[@]} == 1)) && room=${best[0]}
+    return 0
+}
+
+# resolve FILE KIND NAME: the file that `#include <NAME>` or `"NAME"` in FILE reaches, into
+# `resolved` (a path in the tree, or @build/... for one the build makes); empty when none.
+resolve() {
+    local file=$1 kind=$2 name=$3 folder
+    local -a folders=() searched
+    resolved=
+    [[ $kind == '"' ]] && folders+=("$(dirname "$file")")
+    room_of "$file"
+    # A room this build leaves out (the fuzz targets, say) is taken to search the source folder.
+    if [[ -n $room ]]; then
+        read -ra searched <<<"${room_includes[$room]:-.}"
+        folders+=("${searched[@]}")
+    fi
+    for folder in "${folders[@]}"; do
+        if [[ $folder == @build* ]]; then
+            normalise "${folder#@build}/$name" || continue
+            if [[ -f $configured_build/$normalised ]]; then
+                resolved=@build/$normalised
+                return
+            fi
+        else
+            normalise "$folder/$name" || continue
+            if [[ -f $normalised ]]; then
+                resolved=$normalised
+                return
+            fi
+        fi
+    done
+}
+
+qt_header='^(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/.*|private/.*|qpa/.*|q[a-z0-9_]+[.]h)$'
+listed=$(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \( -name '*.h' \
+              -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.h.in' \) \
+              -print | sed 's|^[.]/||' | sort)
+mapfile -t files <<<"$listed"
+for file in "${files[@]}"; do
+    room_of "$file"
+    [[ -n $room ]] || fault "$file:1: in no room of cmake/layers.txt"
 done
-forbid window_kit "text_edit/" "the window helpers include the editor"
-forbid text_edit "window_kit/(access_key_button|loaded_windows|message_box|window_placement|wrapping_button)" \
-    "the editor includes a window helper other than the text conversion"
-forbid platform "window_kit/|text_edit/" "the platform layer includes a room above it"
-forbid text "window_kit/|text_edit/|platform/" "text/ includes a room above it"
-# The parts that build without Qt.
-for plain in text_edit/core text platform; do
-    forbid "$plain" "Q[A-Za-z]+>|Qt[A-Za-z]*/" "a part without Qt includes Qt"
-done
+status=0
+includes=$(grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' -- "${files[@]}") ||
+    status=$?
+((status <= 1)) || exit 2
+pattern='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]*)[>"]'
+while IFS= read -r hit; do
+    [[ $hit =~ $pattern ]] || continue
+    file=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]} kind=${BASH_REMATCH[3]} name=${BASH_REMATCH[4]}
+    room_of "$file"
+    from=$room
+    [[ -n $from ]] || continue
+    if [[ $name =~ $qt_header ]]; then
+        [[ ${room_qt[$from]} == yes ]] ||
+            fault "$file:$line: <$name>: Qt in $from, a room without Qt"
+        continue
+    fi
+    resolve "$file" "$kind" "$name"
+    if [[ -z $resolved ]]; then
+        [[ $kind == '"' ]] && fault "$file:$line: \"$name\" is no file that $from may include"
+        continue
+    fi
+    if [[ $resolved == @build/* ]]; then
+        # A header the build makes belongs to the room of the folder it is made in.
+        room_of "${resolved#@build/}"
+    else
+        room_of "$resolved"
+    fi
+    to=$room
+    if [[ -z $to ]]; then
+        fault "$file:$line: includes $resolved, which is in no room of cmake/layers.txt"
+        continue
+    fi
+    [[ $to == "$from" || ${room_folder[$to]:-} == cmake || ${reach[$from]} == *" $to "* ]] ||
+        fault "$file:$line: $from includes $resolved, of $to, which it may not use"
+done <<<"$includes"
 
 # The operating system is reached through platform/ alone. Elsewhere a part that differs by
 # system is a file of its own in a folder named for it, linux/ or windows/, which CMake picks:
@@ -62,9 +202,9 @@ forbid_outside_platform() {
     hits=$(grep -nHE "$@" -- "${files[@]}") || status=$?
     ((status <= 1)) || exit 2
     if [[ -n $hits ]]; then
-        echo "outside platform/: $why"
-        echo "    ${hits//$'\n'/$'\n'    }"
-        faults=$((faults + 1))
+        while IFS= read -r hit; do
+            fault "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): outside platform/, $why"
+        done <<<"$hits"
     fi
 }
 forbid_outside_platform "a shared file includes the operating system's own header" shared \
@@ -76,4 +216,4 @@ if ((faults)); then
     echo "$faults layering fault(s)"
     exit 1
 fi
-echo "Every include runs downwards, and only platform/ reaches the operating system."
+echo "Every include runs as cmake/layers.txt says, and only platform/ reaches the operating system."

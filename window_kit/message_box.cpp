@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "build_info.h"
 #include "platform/native_window.h"
+#include "version/build_info.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "case_name.h"
-#include "fake_registry.h"
 #include "platform/text_encoding.h"
+#include "support/case_name.h"
+#include "support/fake_registry.h"
 
 namespace lurrin {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_paths.h"
+#include "support/case_name.h"
 
 #include <string>
 

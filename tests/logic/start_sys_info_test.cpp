@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "case_name.h"
-#include "fake_registry.h"
-#include "fake_services.h"
+#include "support/case_name.h"
+#include "support/fake_registry.h"
+#include "support/fake_services.h"
 
 namespace lurrin {
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "case_name.h"
 #include "platform/linux/file_finder_posix.h"
 #include "platform/text_encoding.h"
+#include "support/case_name.h"
 #include "support/test_folder.h"
 
 namespace lurrin::platform {

@@ -12,10 +12,10 @@
 
 #include <cerrno>
 
-#include "case_name.h"
 #include "platform/linux/command_line_split.h"
 #include "platform/linux/process_launcher_posix.h"
 #include "platform/services.h"
+#include "support/case_name.h"
 #include "support/test_folder.h"
 
 namespace lurrin::platform {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "case_name.h"
+#include "support/case_name.h"
 #include "text/utf.h"
 
 namespace lurrin::platform {

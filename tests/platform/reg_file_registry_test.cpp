@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "case_name.h"
 #include "platform/linux/reg_file_parser.h"
+#include "support/case_name.h"
 #include "support/test_folder.h"
 
 namespace lurrin::platform {

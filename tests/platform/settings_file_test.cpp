@@ -16,9 +16,9 @@
 #include <sstream>
 #include <vector>
 
-#include "case_name.h"
 #include "platform/linux/settings_file_posix.h"
 #include "platform/linux/settings_ini.h"
+#include "support/case_name.h"
 #include "support/test_folder.h"
 
 namespace lurrin::platform {

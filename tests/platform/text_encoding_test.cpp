@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "case_name.h"
 #include "platform/text_encoding.h"
+#include "support/case_name.h"
 
 namespace lurrin::platform {
 namespace {

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "about/frmAbout.h"
-#include "logic/fake_registry.h"
-#include "logic/fake_services.h"
 #include "main_window/frmMain.h"
-#include "support/main_window_fixture.h"
-#include "widget_test_support.h"
+#include "support/fake_registry.h"
+#include "support/fake_services.h"
+#include "support/widgets/main_window_fixture.h"
+#include "support/widgets/widget_test_support.h"
 
 namespace lurrin {
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "about_window_fixture.h"
-#include "case_name.h"
+#include "support/case_name.h"
 
 namespace lurrin {
 namespace {

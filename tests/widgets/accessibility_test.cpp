@@ -29,15 +29,15 @@
 
 #include "about/frmAbout.h"
 #include "app/frmSplash.h"
-#include "case_name.h"
 #include "info_window/Form1.h"
-#include "logic/fake_registry.h"
-#include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "support/case_name.h"
+#include "support/fake_registry.h"
+#include "support/fake_services.h"
+#include "support/widgets/widget_test_support.h"
 #include "text_edit/widgets/accessible/text_box_accessible.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
-#include "widget_test_support.h"
 
 namespace lurrin {
 namespace {

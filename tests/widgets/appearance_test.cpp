@@ -29,13 +29,13 @@
 
 #include "about/frmAbout.h"
 #include "app/frmSplash.h"
-#include "case_name.h"
 #include "info_window/Form1.h"
-#include "logic/fake_registry.h"
-#include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "support/case_name.h"
+#include "support/fake_registry.h"
+#include "support/fake_services.h"
+#include "support/widgets/widget_test_support.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
-#include "widget_test_support.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/window_placement.h"
 

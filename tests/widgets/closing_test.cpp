@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
 #include "main_window/frmMain.h"
 #include "main_window/user_settings.h"
 #include "platform/services.h"
 #include "settings_store.h"
-#include "support/main_window_fixture.h"
-#include "widget_test_support.h"
+#include "support/case_name.h"
+#include "support/widgets/main_window_fixture.h"
+#include "support/widgets/widget_test_support.h"
 #include "window_kit/loaded_windows.h"
 
 namespace lurrin {

@@ -9,8 +9,8 @@
 
 #include "info_window/information_text.h"
 #include "main_window/frmMain.h"
-#include "support/main_window_fixture.h"
-#include "widget_test_support.h"
+#include "support/widgets/main_window_fixture.h"
+#include "support/widgets/widget_test_support.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/qt_text.h"
 

@@ -25,10 +25,10 @@
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
 
-#include "case_name.h"
 #include "main_window/frmMain.h"
-#include "support/main_window_fixture.h"
-#include "widget_test_support.h"
+#include "support/case_name.h"
+#include "support/widgets/main_window_fixture.h"
+#include "support/widgets/widget_test_support.h"
 #include "window_kit/access_key_button.h"
 #include "window_kit/busy_cursor.h"
 

@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "case_name.h"
 #include "msinfo32/summary_window.h"
 #include "msinfo32/system_summary.h"
-#include "support/runtime_folder.h"
+#include "support/case_name.h"
+#include "support/widgets/runtime_folder.h"
 
 namespace lurrin::msinfo {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "app/frmSplash.h"
-#include "case_name.h"
-#include "widget_test_support.h"
+#include "support/case_name.h"
+#include "support/widgets/widget_test_support.h"
 
 namespace lurrin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "support/runtime_folder.h"
+#include "support/widgets/runtime_folder.h"
 #include "test_fonts.h"
 
 int main(int argc, char** argv) {

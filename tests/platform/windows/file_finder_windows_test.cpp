@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "case_name.h"
 #include "platform/services.h"
+#include "support/case_name.h"
 
 namespace lurrin::platform {
 namespace {

@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "about/get_key_value.h"
-#include "case_name.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "support/case_name.h"
 
 namespace lurrin::platform {
 namespace {

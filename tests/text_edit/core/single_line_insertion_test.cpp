@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "case_name.h"
+#include "support/case_name.h"
 
 namespace lurrin {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
+#include "support/case_name.h"
 
 // The editing model under every box, without widgets: what a box takes in, what setting the
 // text forgets, how an arrow collapses a selection, how edits group into undo steps, and what

@@ -21,9 +21,9 @@
 #include <ostream>
 #include <string>
 
-#include "case_name.h"
 #include "main_window/main_window_boxes.h"
-#include "support/failure_pictures.h"
+#include "support/case_name.h"
+#include "support/widgets/failure_pictures.h"
 
 namespace lurrin {
 namespace {

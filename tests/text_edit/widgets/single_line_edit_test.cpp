@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
 #include "held_bytes.h"
 #include "main_window/main_window_boxes.h"
-#include "support/failure_pictures.h"
+#include "support/case_name.h"
+#include "support/widgets/failure_pictures.h"
 #include "text_edit/core/line_metrics.h"
 #include "window_kit/qt_text.h"
 

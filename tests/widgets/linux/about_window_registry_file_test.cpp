@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "about_window_fixture.h"
-#include "case_name.h"
 #include "platform/linux/reg_file_registry.h"
+#include "support/case_name.h"
 
 namespace lurrin {
 namespace {

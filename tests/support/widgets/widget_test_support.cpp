@@ -1,4 +1,4 @@
-#include "widget_test_support.h"
+#include "support/widgets/widget_test_support.h"
 
 #include <QFile>
 #include <QPointer>
