@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -260,8 +261,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::Command1_Click() {
-    Text1->setPlainText(
-        toQString(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView())));
+    Text1->setText(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -287,8 +287,17 @@ void frmMain::Command3_Click() {
 }
 
 void frmMain::Command4_Click() {
-    const std::u16string boxText = Text1->text();
-    QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
+    // The clipboard's bytes are made once, from the box's lines, and handed to other programs as
+    // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16.
+    auto* copied = new QMimeData;
+    if (const std::optional<std::size_t> bytes = copiedUtf8Length(Text1->lines())) {
+        QByteArray utf8(static_cast<qsizetype>(*bytes), Qt::Uninitialized);
+        writeCopiedUtf8(Text1->lines(), utf8.data());
+        copied->setData(QStringLiteral("text/plain"), utf8);
+    } else {
+        copied->setText(toQString(withCrLfLineBreaks(Text1->text())));
+    }
+    QGuiApplication::clipboard()->setMimeData(copied);
     Text1->selectAll();
 }
 

@@ -25,18 +25,26 @@ bool isLineBreak(char16_t unit) {
     return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
 }
 
+// Calls `line(start, end)` for each line of the text, in order, without its break.
+template <class Line>
+void forEachLine(std::u16string_view text, Line line) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) continue;
+        line(start, i);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    line(start, text.size());
+}
+
 }  // namespace
 
 std::vector<std::u16string> splitLines(std::u16string_view text) {
     std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    lines.emplace_back(text.substr(start));
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        lines.emplace_back(text.substr(start, end - start));
+    });
     return lines;
 }
 
@@ -101,15 +109,35 @@ void LineStore::setText(std::u16string_view text) {
 }
 
 void LineStore::takeText(std::u16string&& text) {
-    if (hasLineBreak(text)) {
-        lines_ = splitLines(text);
-        return;
-    }
-    // A text short enough to live in the string itself would be copied into the old buffer
-    // and keep it; a fresh vector lets it go.
-    std::vector<std::u16string> lines(1);
-    lines.front() = std::move(text);
-    lines.front().shrink_to_fit();
+    // The longest line keeps the text's own buffer, its head moved off in place; only the other
+    // lines are copied out. Generate's keywords line may be millions long, the others short.
+    std::size_t count = 0;
+    std::size_t longest = 0;
+    std::size_t longestStart = 0;
+    std::size_t longestEnd = 0;
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (count == 0 || end - start > longestEnd - longestStart) {
+            longest = count;
+            longestStart = start;
+            longestEnd = end;
+        }
+        ++count;
+    });
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (lines.size() == longest) {
+            lines.emplace_back();
+        } else {
+            lines.emplace_back(std::u16string_view(text).substr(start, end - start));
+        }
+    });
+    text.resize(longestEnd);
+    text.erase(0, longestStart);
+    // A text short enough to live in the string itself would be copied into the old buffer and
+    // keep it; the fresh vector lets it go.
+    if (count == 1) text.shrink_to_fit();
+    lines[longest] = std::move(text);
     lines_ = std::move(lines);
 }
 

@@ -36,7 +36,8 @@ public:
     LineStore();
 
     void setText(std::u16string_view text);
-    // A text of one line is moved in, not copied: the old text's buffer is freed at once.
+    // The text is moved in: its longest line keeps its buffer, and only the others are copied.
+    // The old text's buffers are freed at once.
     void takeText(std::u16string&& text);
     // The lines joined by LF.
     std::u16string text() const;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -165,6 +166,8 @@ private:
     // `text` has its breaks as the store holds them; `oneLine` says it has none.
     void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine);
     void tellSelection(TextSelection before);
+    // What undo and redo read back of the text.
+    EditHistory::TextSource currentText() const;
     TextSelection offsets() const { return {anchorOffset(), caretOffset()}; }
 
     LineMode mode_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,18 +46,18 @@ public:
     void jumpTo(std::size_t caret) { anchor_ = caret_ = caret; }
 
     bool undo() {
-        const EditStep* step = history_.undo();
-        if (!step) return false;
-        text_.replace(step->at, step->inserted.size(), step->removed);
-        anchor_ = step->before.anchor;
-        caret_ = step->before.position;
+        const std::optional<Revision> revision = history_.undo(current());
+        if (!revision) return false;
+        text_.replace(revision->at, revision->replaced, revision->text);
+        anchor_ = revision->before.anchor;
+        caret_ = revision->before.position;
         return true;
     }
     bool redo() {
-        const EditStep* step = history_.redo();
-        if (!step) return false;
-        text_.replace(step->at, step->removed.size(), step->inserted);
-        anchor_ = caret_ = step->insertedEnd();
+        const std::optional<Revision> revision = history_.redo(current());
+        if (!revision) return false;
+        text_.replace(revision->at, revision->replaced, revision->text);
+        anchor_ = caret_ = revision->at + revision->text.size();
         return true;
     }
 
@@ -69,10 +70,13 @@ private:
         const std::size_t from = std::min(anchor_, caret_);
         const std::size_t to = std::max(anchor_, caret_);
         if (from == to && with.empty()) return;
-        history_.record(kind, from, text_.substr(from, to - from), std::u16string(with),
-                        selection());
+        history_.record(kind, from, text_.substr(from, to - from), with.size(), selection());
         text_.replace(from, to - from, with);
         anchor_ = caret_ = from + with.size();
+    }
+
+    EditHistory::TextSource current() const {
+        return [this](std::size_t at, std::size_t units) { return text_.substr(at, units); };
     }
 
     std::u16string text_;
@@ -344,7 +348,7 @@ TEST(EditHistory, ClearForgetsEverything) {
     history.clear();
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
-    EXPECT_EQ(history.undo(), nullptr);
+    EXPECT_FALSE(history.undo([](std::size_t, std::size_t) { return std::u16string(); }));
     EXPECT_EQ(history.heldUnits(), 0u);
 }
 

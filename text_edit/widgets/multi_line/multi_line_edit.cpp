@@ -34,6 +34,10 @@ void MultiLineEdit::setPlainText(const QString& text) {
     model_.setText(toU16(text));
 }
 
+void MultiLineEdit::setText(std::u16string text) {
+    model_.setText(std::move(text));
+}
+
 QString MultiLineEdit::toPlainText() const {
     return toQString(model_.text());
 }

@@ -42,6 +42,8 @@ public:
     ~MultiLineEdit() override;
 
     void setPlainText(const QString& text);
+    // The text moved in, not copied: its longest line keeps the string's buffer.
+    void setText(std::u16string text);
     // The lines joined by LF, every other character exactly as typed.
     QString toPlainText() const;
     std::u16string text() const { return model_.text(); }
