@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTimer>
 #include <cmath>
 #include <optional>
 
@@ -29,6 +28,7 @@
 #include "main_window/user_settings.h"
 #include "platform/freed_memory.h"
 #include "text_edit/widgets/accessible/text_box_accessible.h"
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
 #include "window_kit/fixed_colour_label.h"
@@ -281,9 +281,10 @@ void frmMain::Command3_Click() {
     Label9->hide();
     Text1->hide();
     Command4->hide();
-    // After the cleared window is drawn, so that Clear shows at once: the memory a long text
-    // took goes back to the system, which would otherwise see it held after every round.
-    QTimer::singleShot(0, this, [] { platform::returnFreedMemory(); });
+    // After the cleared window is drawn, so that Clear shows at once, and after the boxes have
+    // freed their texts: the memory a long text took goes back to the system, which would
+    // otherwise see it held after every round.
+    afterRepaint([] { platform::returnFreedMemory(); });
 }
 
 void frmMain::Command4_Click() {

@@ -25,12 +25,31 @@ bool isLineBreak(char16_t unit) {
     return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
 }
 
+// The first line break at or after `from`, or the text's size. A block of units is passed over
+// with one test of them all, which the compiler makes a few vector instructions: a line may be
+// millions long.
+std::size_t findLineBreak(std::u16string_view text, std::size_t from) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = from;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        bool low = false;
+        for (std::size_t k = 0; k < kBlock; ++k) low |= text[i + k] <= u'\r';
+        if (!low) continue;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            if (isLineBreak(text[i + k])) return i + k;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (isLineBreak(text[i])) return i;
+    }
+    return text.size();
+}
+
 // Calls `line(start, end)` for each line of the text, in order, without its break.
 template <class Line>
 void forEachLine(std::u16string_view text, Line line) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
+    for (std::size_t i = findLineBreak(text, 0); i < text.size(); i = findLineBreak(text, start)) {
         line(start, i);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
@@ -51,16 +70,11 @@ std::vector<std::u16string> splitLines(std::u16string_view text) {
 std::u16string withLineFeeds(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t start = 0;
     // Whole runs between breaks are copied at once: a pasted line may be millions long.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
-        out.append(text.substr(start, i - start));
-        out.push_back(u'\n');
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    out.append(text.substr(start));
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (start > 0) out.push_back(u'\n');
+        out.append(text.substr(start, end - start));
+    });
     return out;
 }
 
@@ -108,7 +122,7 @@ void LineStore::setText(std::u16string_view text) {
     lines_ = splitLines(text);
 }
 
-void LineStore::takeText(std::u16string&& text) {
+void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* previous) {
     // The longest line keeps the text's own buffer, its head moved off in place; only the other
     // lines are copied out. Generate's keywords line may be millions long, the others short.
     std::size_t count = 0;
@@ -138,6 +152,7 @@ void LineStore::takeText(std::u16string&& text) {
     // keep it; the fresh vector lets it go.
     if (count == 1) text.shrink_to_fit();
     lines[longest] = std::move(text);
+    if (previous) *previous = std::move(lines_);
     lines_ = std::move(lines);
 }
 
@@ -193,7 +208,7 @@ TextPos LineStore::placeAt(std::size_t offset) const {
 }
 
 bool hasLineBreak(std::u16string_view text) {
-    return std::find_if(text.begin(), text.end(), isLineBreak) != text.end();
+    return findLineBreak(text, 0) < text.size();
 }
 
 LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after,

@@ -37,8 +37,8 @@ public:
 
     void setText(std::u16string_view text);
     // The text is moved in: its longest line keeps its buffer, and only the others are copied.
-    // The old text's buffers are freed at once.
-    void takeText(std::u16string&& text);
+    // The old lines go to `previous` when it is given, else they are freed at once.
+    void takeText(std::u16string&& text, std::vector<std::u16string>* previous = nullptr);
     // The lines joined by LF.
     std::u16string text() const;
     std::u16string textBetween(TextPos from, TextPos to) const;

@@ -61,7 +61,13 @@ std::size_t TextModel::takenLength(std::u16string_view text, std::size_t replace
     return singleLineInsertionLength(text, room);
 }
 
-void TextModel::setText(std::u16string text) {
+std::vector<std::u16string> TextModel::clearAndTake() {
+    std::vector<std::u16string> previous;
+    replaceAll({}, &previous);
+    return previous;
+}
+
+void TextModel::replaceAll(std::u16string text, std::vector<std::u16string>* previous) {
     const TextSelection before = offsets();
     const bool hadText = store_.length() > 0;
     text.resize(takenLength(text, store_.length()));
@@ -77,7 +83,7 @@ void TextModel::setText(std::u16string text) {
     if (wantsText) removed = store_.text();
     change.removed = removed;
     change.lines.removedLines = store_.lineCount();
-    store_.takeText(std::move(text));
+    store_.takeText(std::move(text), previous);
     // The store gives back what it kept, with its own line breaks; one line without a copy.
     std::u16string inserted;
     if (store_.lineCount() == 1) {

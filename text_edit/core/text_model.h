@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_edit/core/edit_history.h"
 #include "text_edit/core/line_store.h"
@@ -108,8 +109,11 @@ public:
     // ---- the program's changes: none of them can be undone --------------------------------
     // Replaces the whole text and forgets the history, as a Windows edit box forgets its undo
     // when its text is set. A single line keeps the caret at the end, lines at the start.
-    void setText(std::u16string text);
+    void setText(std::u16string text) { replaceAll(std::move(text), nullptr); }
     void clear() { setText({}); }
+    // Clears as clear() does, and hands over the lines the text had instead of freeing them,
+    // so that a long text's pages can be given back once the cleared box has been drawn.
+    std::vector<std::u16string> clearAndTake();
 
     // ---- the user's changes, each into the history ------------------------------------------
     // Replaces [from, to) (either order) by what the box takes of `text`. Returns whether the
@@ -160,6 +164,7 @@ public:
     const PreeditText& preedit() const { return preedit_; }
 
 private:
+    void replaceAll(std::u16string text, std::vector<std::u16string>* previous);
     // How much of `text` the box takes in place of `replacedUnits` of its text.
     std::size_t takenLength(std::u16string_view text, std::size_t replacedUnits) const;
     // Changes the text without a word to the history, as undo and redo do, and tells of it.

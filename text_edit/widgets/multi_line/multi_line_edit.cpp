@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -43,7 +44,7 @@ QString MultiLineEdit::toPlainText() const {
 }
 
 void MultiLineEdit::clear() {
-    model_.clear();
+    freeAfterRepaint(model_.clearAndTake());
 }
 
 int MultiLineEdit::position() const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -44,7 +45,7 @@ void SingleLineEdit::setText(const QString& text) {
 }
 
 void SingleLineEdit::clear() {
-    model_.clear();
+    freeAfterRepaint(model_.clearAndTake());
 }
 
 int SingleLineEdit::maxLength() const {
