@@ -339,6 +339,29 @@ TEST(EditHistory, ARunOfKeysCountsEveryUnitTowardsTheBudget) {
     }
 }
 
+// A step holds only the text that is not in the box: what it removed while it is done, what it
+// inserted while it is undone. Undo and redo hand the text over, so it is never held twice.
+TEST(EditHistory, AStepKeepsOnlyTheTextTheBoxDoesNotHold) {
+    const std::u16string pasted(1000, u'p');
+    Editor editor(u"keep this", 5);
+    editor.select(5, 9);
+    editor.paste(pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u);  // "this", gone from the text
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.text(), u"keep this");
+    EXPECT_EQ(editor.history().keptUnits(), pasted.size());
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(editor.text(), u"keep " + pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u);
+    // Typing in a row keeps nothing: every key it took is in the text.
+    editor.type(u"abc");
+    EXPECT_EQ(editor.history().keptUnits(), 4u);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.text(), u"keep " + pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u + 3u);
+    EXPECT_EQ(editor.history().heldUnits(), 4u + pasted.size() + 3u);
+}
+
 TEST(EditHistory, ClearForgetsEverything) {
     Editor editor;
     editor.type(u"ab");
