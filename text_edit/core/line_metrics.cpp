@@ -52,8 +52,10 @@ double nextTabStop(double x, double tabStop) {
 
 AdvanceCache::AdvanceCache(Measure measure) : measure_(std::move(measure)), basic_(0x10000, -1) {}
 
+// A surrogate, even a lone one, is kept out of the table: its entry stays unmeasured, so that
+// estimate() lets every other known unit through with one test.
 double AdvanceCache::advance(char32_t codePoint) {
-    if (codePoint < 0x10000) {
+    if (codePoint < 0x10000 && !utf::isSurrogate(codePoint)) {
         float& known = basic_[codePoint];
         if (known < 0) known = static_cast<float>(measure_(codePoint));
         return known;
@@ -64,20 +66,19 @@ double AdvanceCache::advance(char32_t codePoint) {
 }
 
 double AdvanceCache::estimate(std::u16string_view text) {
-    // Two sums taken in turn, so that each addition need not wait for the one before.
-    double sums[2] = {0, 0};
+    // Four sums taken in turn, so that each addition need not wait for the one before.
+    double sums[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const float known = basic_[unit];
-        if (known >= 0 && !utf::isHighSurrogate(unit)) {
-            sums[i & 1] += known;
+        const float known = basic_[text[i]];
+        if (known >= 0) {
+            sums[i & 3] += known;
             continue;
         }
         const char32_t codePoint = codePointAt(text, i);
-        sums[i & 1] += advance(codePoint);
+        sums[i & 3] += advance(codePoint);
         if (codePoint >= 0x10000) ++i;
     }
-    return sums[0] + sums[1];
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 bool isChunkBoundary(std::u16string_view text, std::size_t column) {
@@ -96,7 +97,7 @@ std::vector<std::size_t> chunkLengths(std::u16string_view text, const ChunkRules
             ++at;
             continue;
         }
-        const std::size_t runEnd = std::min(text.find(u'\t', at), text.size());
+        const std::size_t runEnd = findUnit(text, u'\t', at);
         while (at < runEnd) {
             const std::size_t next = chunkEnd(text, at, runEnd, rules);
             lengths.push_back(next - at);

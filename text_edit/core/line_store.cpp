@@ -2,6 +2,8 @@
 #include "text/utf.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lurrin {
 
@@ -25,26 +27,6 @@ bool isLineBreak(char16_t unit) {
     return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
 }
 
-// The first line break at or after `from`, or the text's size. A block of units is passed over
-// with one test of them all, which the compiler makes a few vector instructions: a line may be
-// millions long.
-std::size_t findLineBreak(std::u16string_view text, std::size_t from) {
-    constexpr std::size_t kBlock = 32;
-    std::size_t i = from;
-    for (; i + kBlock <= text.size(); i += kBlock) {
-        bool low = false;
-        for (std::size_t k = 0; k < kBlock; ++k) low |= text[i + k] <= u'\r';
-        if (!low) continue;
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            if (isLineBreak(text[i + k])) return i + k;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (isLineBreak(text[i])) return i;
-    }
-    return text.size();
-}
-
 // Calls `line(start, end)` for each line of the text, in order, without its break.
 template <class Line>
 void forEachLine(std::u16string_view text, Line line) {
@@ -58,6 +40,55 @@ void forEachLine(std::u16string_view text, Line line) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four units at a time in one 64-bit word: the top bit of each unit that is zero is set (and
+// perhaps of a unit above one that is). A line may be millions long; this passes over it a block
+// of words at a time, without a branch inside the block, in standard C++.
+constexpr std::uint64_t kEachUnit = 0x0001000100010001;
+constexpr std::uint64_t kTopBits = 0x8000800080008000;
+constexpr std::uint64_t zeroUnits(std::uint64_t units) {
+    return (units - kEachUnit) & ~units & kTopBits;
+}
+
+// The first unit at or after `from` for which `found` holds. `inWord` gives a word of four units
+// that is not zero when one of them may be found, and is never zero when one is.
+template <class InWord, class Found>
+std::size_t findUnit(std::u16string_view text, std::size_t from, InWord inWord, Found found) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = from;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < kBlock; k += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i + k, sizeof word);
+            any |= inWord(word);
+        }
+        if (any != 0) break;
+    }
+    for (; i < text.size(); ++i) {
+        if (found(text[i])) return i;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+std::size_t findLineBreak(std::u16string_view text, std::size_t from) {
+    return findUnit(
+        text, from,
+        [](std::uint64_t word) {
+            return zeroUnits(word ^ (kEachUnit * u'\n')) | zeroUnits(word ^ (kEachUnit * u'\r'));
+        },
+        isLineBreak);
+}
+
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
+    return findUnit(
+        text, from, [unit](std::uint64_t word) { return zeroUnits(word ^ (kEachUnit * unit)); },
+        [unit](char16_t other) { return other == unit; });
+}
 
 std::vector<std::u16string> splitLines(std::u16string_view text) {
     std::vector<std::u16string> lines;

@@ -64,6 +64,10 @@ private:
     std::vector<std::u16string> lines_;
 };
 
+// The first line break that LineStore knows at or after `from`, or the text's size.
+std::size_t findLineBreak(std::u16string_view text, std::size_t from = 0);
+// The first `unit` at or after `from`, or the text's size: string_view's find, quicker.
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from = 0);
 // Whether the text holds a line break that LineStore knows.
 bool hasLineBreak(std::u16string_view text);
 // Splits text at the line breaks that LineStore knows.
