@@ -134,13 +134,14 @@ LineMetrics LineMetrics::measuredAsFarAs(std::u16string_view line, AdvanceCache&
     metrics.rules_ = rules;
     metrics.tabStop_ = tabStop > 0 ? tabStop : 80;
     metrics.pending_ = line.size();
-    metrics.extend(line, advances, units);
+    metrics.measureFurther(line, advances, units);
     return metrics;
 }
 
 // The last measured chunk was cut where the measuring stopped: it is cut again with what
 // follows, so that the chunks come out as if the line had been measured whole at once.
-void LineMetrics::extend(std::u16string_view line, AdvanceCache& advances, std::size_t units) {
+void LineMetrics::measureFurther(std::u16string_view line, AdvanceCache& advances,
+                                 std::size_t units) {
     refresh();
     const std::size_t measured = starts_.back();
     const std::size_t total = measured + pending_;
@@ -168,7 +169,7 @@ bool LineMetrics::measureOn(std::u16string_view line, AdvanceCache& advances, st
         if (starts_.back() > column + columnAhead && xs_.back() > x + kAhead) break;
         // Twice as far each time, so that reaching the end of a long line costs what
         // measuring it whole would, and a little more.
-        extend(line, advances, std::max<std::size_t>(starts_.back(), std::size_t{1} << 16));
+        measureFurther(line, advances, std::max<std::size_t>(starts_.back(), std::size_t{1} << 16));
         measured = true;
     }
     return measured;

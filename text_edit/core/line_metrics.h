@@ -74,6 +74,8 @@ public:
     // Measures on, while pending units remain, until the chunks reach past `column` and `x`
     // with some to spare. Returns whether it measured anything.
     bool measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column, double x);
+    // Measures about `units` more of the pending units.
+    void measureFurther(std::u16string_view line, AdvanceCache& advances, std::size_t units);
 
     // After `removed` units at `column` were replaced by `inserted` units; `line` is the new text.
     // With units pending, the edit must lie within the measured chunks.
@@ -111,7 +113,6 @@ public:
     Slice sliceAt(std::size_t column, double left, double right, std::size_t marginChunks) const;
 
 private:
-    void extend(std::u16string_view line, AdvanceCache& advances, std::size_t units);
     void rechunk(std::u16string_view line, std::size_t first, std::size_t end,
                  std::size_t newLength, AdvanceCache& advances);
     void refresh() const;

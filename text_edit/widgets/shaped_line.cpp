@@ -54,6 +54,14 @@ bool ShapedLine::measureOn(std::u16string_view text, const LineShaping& shaping,
     return true;
 }
 
+bool ShapedLine::measureFurther(std::u16string_view text, const LineShaping& shaping,
+                                std::size_t units) {
+    if (!metrics_ || metrics_->pendingUnits() == 0) return false;
+    metrics_->measureFurther(text, shaping.advances, units);
+    slices_.clear();
+    return metrics_->pendingUnits() > 0;
+}
+
 void ShapedLine::update(std::u16string_view text, const LineShaping& shaping, std::size_t column,
                         std::size_t removed, std::size_t inserted) {
     if (metrics_ && isLong(text)) {

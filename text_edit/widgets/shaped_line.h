@@ -123,6 +123,9 @@ public:
                      double left, double right) const;
     std::size_t columnAtX(std::u16string_view text, const LineShaping& shaping, double x,
                           double left, double right) const;
+    // Of a long line not yet measured to its end, measures about `units` more; returns whether
+    // some are still pending.
+    bool measureFurther(std::u16string_view text, const LineShaping& shaping, std::size_t units);
     // Shapes the chunks about to be seen and records their true widths. Returns whether any
     // width changed; `leftGrowth`, when given, gets how much the chunks left of `left` grew.
     bool measure(std::u16string_view text, const LineShaping& shaping, double left, double right,

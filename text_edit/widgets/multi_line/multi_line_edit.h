@@ -134,6 +134,7 @@ private:
     void measureVisible();
     void updateScrollBars();
     void viewChanged();
+    void measurePending();
     void restartBlinking();
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
 
@@ -155,6 +156,9 @@ private:
     double baseLineHeight_ = 0;
     QBasicTimer blinkTimer_;
     QBasicTimer dragScrollTimer_;
+    // Measures what the long lines have pending a little at a time while the box is idle, so that
+    // the scroll bar comes to hold their true widths without the box ever waiting for it.
+    QBasicTimer pendingTimer_;
     QPoint dragPoint_;
 };
 

@@ -237,6 +237,26 @@ void MultiLineEdit::viewChanged() {
     measureVisible();
     viewport()->update();
     updateMicroFocus();
+    if (pendingTimer_.isActive()) return;
+    for (const ShapedLine& view : views_) {
+        if (view.metrics() && view.metrics()->pendingUnits() > 0) {
+            pendingTimer_.start(0, this);
+            return;
+        }
+    }
+}
+
+void MultiLineEdit::measurePending() {
+    // A few milliseconds of work at a time, so that a key waits for no more.
+    constexpr std::size_t kUnitsAtATime = std::size_t{1} << 18;
+    for (std::size_t line = 0; line < views_.size(); ++line) {
+        const LineMetrics* metrics = views_[line].metrics();
+        if (!metrics || metrics->pendingUnits() == 0) continue;
+        views_[line].measureFurther(lines().line(line), shaping(line), kUnitsAtATime);
+        updateScrollBars();
+        return;
+    }
+    pendingTimer_.stop();
 }
 
 void MultiLineEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {
