@@ -72,6 +72,9 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Whether a long line still has units to measure; its width is a guess until they are.
+    bool isMeasuring() const { return pendingTimer_.isActive(); }
+
     // For the accessible interface.
     const LineStore& lines() const { return model_.lines(); }
     int offsetAt(const QPoint& viewportPoint) const;
