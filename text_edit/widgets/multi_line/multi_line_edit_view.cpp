@@ -6,7 +6,9 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/multi_line/multi_line_edit_detail.h"
 #include "window_kit/qt_text.h"
@@ -35,6 +37,9 @@ void MultiLineEdit::resetViews() {
     line.setLeadingIncluded(true);
     empty.endLayout();
     baseLineHeight_ = line.height();
+    const bool hadLongLine = std::any_of(views_.begin(), views_.end(),
+                                         [](const ShapedLine& view) { return view.metrics(); });
+    if (hadLongLine) freeAfterRepaint(std::exchange(views_, {}));
     views_.clear();
     for (std::size_t i = 0; i < lines().lineCount(); ++i) {
         views_.emplace_back(lines().line(i), shaping(i));

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/input/edit_commands.h"
@@ -110,7 +111,8 @@ void SingleLineEdit::backspace() {
 void SingleLineEdit::onTextChange(const TextChange& change) {
     if (model_.preedit().empty()) shownPreedit_ = {};
     if (change.reset) {
-        view_ = ShapedLine(line(), shaping());
+        ShapedLine old = std::exchange(view_, ShapedLine(line(), shaping()));
+        if (old.metrics()) freeAfterRepaint(std::move(old));
     } else {
         view_.update(line(), shaping(), change.lines.column, change.lines.removedUnits,
                      change.lines.insertedUnits);
