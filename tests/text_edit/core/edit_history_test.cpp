@@ -71,7 +71,9 @@ private:
         const std::size_t to = std::max(anchor_, caret_);
         if (from == to && with.empty()) return;
         history_.record(kind, from, text_.substr(from, to - from), with.size(), selection());
-        text_.replace(from, to - from, with);
+        // Rebuilt rather than replaced in place, which mingw's GCC 12 takes at -O3 for an
+        // overlapping copy (a false -Wrestrict).
+        text_ = text_.substr(0, from) + std::u16string(with) + text_.substr(to);
         anchor_ = caret_ = from + with.size();
     }
 
