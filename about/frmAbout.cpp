@@ -6,6 +6,7 @@
 
 #include "about/about_texts.h"
 #include "build_info.h"
+#include "window_kit/access_key_button.h"
 #include "window_kit/etched_line.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
@@ -13,21 +14,12 @@
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
 #include "window_kit/window_placement.h"
-#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 
 namespace {
 
 constexpr int kPictureBorderPixels = 2;
-
-QLabel* makeLabel(QWidget* window, const char* name, const QString& text, bool black) {
-    auto* label = black ? new FixedColourLabel(text, Qt::black, window) : new QLabel(text, window);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 frmAbout::PlatformFactory& platformFactory() {
     static frmAbout::PlatformFactory factory = &SysInfoServices::ofThisSystem;
@@ -84,20 +76,20 @@ void frmAbout::buildPicture() {
 }
 
 void frmAbout::buildTexts() {
-    lblTitle = makeLabel(this, "lblTitle", QString(), true);
+    lblTitle = makeLabel(this, "lblTitle", QString(), Qt::black);
     placeAtTwips(lblTitle, 360, 1080, 3885, 480);
-    lblVersion = makeLabel(this, "lblVersion", QString(), false);
+    lblVersion = makeLabel(this, "lblVersion", QString());
     placeAtTwips(lblVersion, 360, 1680, 3885, 225);
 
     lblDescription = makeLabel(this, "lblDescription",
                                QStringLiteral("Improve your web site on search engines by having "
                                               "meta tags. This program will do all the hard work "
                                               "for you."),
-                               true);
+                               Qt::black);
     lblDescription->setWordWrap(true);
     placeAtTwips(lblDescription, 360, 2040, 3885, 1170);
 
-    lblDisclaimer = makeLabel(this, "lblDisclaimer", toQString(disclaimerText()), true);
+    lblDisclaimer = makeLabel(this, "lblDisclaimer", toQString(disclaimerText()), Qt::black);
     lblDisclaimer->setWordWrap(true);
     placeAtTwips(lblDisclaimer, 15, 3465, 3870, 825);
 }

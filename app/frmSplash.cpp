@@ -13,7 +13,9 @@
 #include "app/splash_keys.h"
 #include "build_info.h"
 #include "main_window/frmMain.h"
+#include "platform/native_window.h"
 #include "window_kit/accessible_roles.h"
+#include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
@@ -29,16 +31,11 @@ constexpr int kShowMilliseconds = 2000;
 // a raised edge of two lines and one line of the face colour, three pixels in all.
 constexpr int kDialogFramePixels = 3;
 
-QLabel* makeLabel(QWidget* frame, const char* name, const QString& text, const QString& family,
-                  qreal points, bool bold) {
-    auto* label = new QLabel(text, frame);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font(family);
+QFont arial(qreal points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(layoutPoints(points));
     font.setBold(bold);
-    label->setFont(font);
-    return label;
+    return font;
 }
 
 // An auto-sized label keeps its left and top edges and takes the size of its text.
@@ -110,26 +107,29 @@ void frmSplash::buildFrameContents() {
     Image1->setAccessibleName(logoName());
     placeAtTwips(Image1, 120, 240, 3330, 900);
 
-    placeAutoSized(makeLabel(Frame1, "lblCompanyProduct", QStringLiteral("Brisvel"),
-                             QStringLiteral("Arial"), 18, true),
-                   3840, 360);
+    QLabel* lblCompanyProduct = makeLabel(Frame1, "lblCompanyProduct", QStringLiteral("Brisvel"));
+    lblCompanyProduct->setFont(arial(18, true));
+    // QLabel's own alignment: where a larger window font makes the label taller than its text,
+    // the text stays in the middle.
+    lblCompanyProduct->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeAutoSized(lblCompanyProduct, 3840, 360);
 
     // Right-aligned and auto-sized: the text grows leftwards from the designed right edge.
     for (auto [name, text, points, left, top, width] :
          {std::tuple{"lblPlatform", "Windows 98", 15.75, 5025, 2340, 1830},
           std::tuple{"lblVersion", "Version 3.0", 12.0, 5580, 2700, 1275}}) {
-        QLabel* label = makeLabel(Frame1, name, QString::fromLatin1(text), QStringLiteral("Arial"),
-                                  points, true);
+        QLabel* label = makeLabel(Frame1, name, QString::fromLatin1(text));
+        label->setFont(arial(points, true));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->adjustSize();
         label->move(layoutPixels(left + width) - label->width(), layoutPixels(top));
     }
 
-    QLabel* Label2 = makeLabel(
-        Frame1, "Label2", QStringLiteral("Another Completely Free Software From The Ostwick Team."),
-        QStringLiteral("Arial"), 9, false);
+    QLabel* Label2 =
+        makeLabel(Frame1, "Label2",
+                  QStringLiteral("Another Completely Free Software From The Ostwick Team."));
+    Label2->setFont(arial(9, false));
     Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeAtTwips(Label2, 240, 1680, 4575, 1335);
 
     auto* Label1 = new QLabel(toQString(kMakerWebAddress), Frame1);
@@ -152,6 +152,12 @@ void frmSplash::showEvent(QShowEvent* event) {
             raise();
         },
         Qt::QueuedConnection);
+}
+
+bool frmSplash::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // No taskbar button, and yet the focus as it shows, so that a key dismisses it at once.
+    platform::ownByAHiddenWindowAsItShows(message);
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void frmSplash::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the keywords box of the real lurrin binary end to end, on a private X display with
-# openbox, side by side with a stock QLineEdit holding the same text (bench/stock_line_edit),
+# Measures the keywords box of the real lurrin binary end to end, on the e2e library's private X
+# display with openbox, side by side with a stock QLineEdit holding the same text (bench/stock_line_edit),
 # at 1 MiB and 10 MiB of keywords, and prints a table. It is for reading, not a test: nothing
 # in it passes or fails on a figure.
 #
@@ -32,7 +32,8 @@
 # SIZES (bytes, default "1048576 10485760") and IDLE_SECONDS (default 30) change the sizes
 # and the idle time, for a quick look. SHOTS=DIR keeps pictures there: the box after the paste and
 # after typing at the end, and in lurrin the window after each step of the first memory round.
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/e2e_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../tests/e2e/e2e_lib.sh"
 
 lurrin_bin=${1:-}
 stock_bin=${2:-}
@@ -48,21 +49,13 @@ lurrin_bin=$(realpath -- "$lurrin_bin")
 stock_bin=$(realpath -- "$stock_bin")
 if [[ -n $shots ]]; then mkdir -p "$shots" && shots=$(realpath -- "$shots"); fi
 
-missing=()
-tools=(Xvfb openbox xdotool xclip xprop xwininfo cc timeout)
-[[ -n $shots ]] && tools+=(import)
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "missing tools: ${missing[*]} (install: xvfb openbox xdotool xclip x11-utils gcc" \
-        "imagemagick)" >&2
-    exit 1
-fi
 if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
     echo "missing the DAMAGE extension's headers (install: libxdamage-dev)" >&2
     exit 1
 fi
+bench_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+# The whole run, not one e2e case, is what the library's time limit then bounds.
+export LURRIN_E2E_TIME_LIMIT=${LURRIN_E2E_TIME_LIMIT:-7200}
 
 readonly lurrin_title="Brisvel - Completely Free Software - Check Out www.ostwick.example"
 readonly stock_title="Stock QLineEdit"
@@ -70,145 +63,14 @@ readonly stock_title="Stock QLineEdit"
 # is at (8, 304), 513 x 49, in both programs; the caret's blinking repaints 10 pixels of it.
 readonly client_height=546 box_x=8 box_y=304 box_width=513 box_height=49 caret_width=16
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-keywords-e2e.XXXXXX")
-mkdir -p "$work/runtime" "$work/config" "$work/data" "$work/cache"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
-
-# --- processes this script started, stopped by their ids at the end -------------------------
-
-pids=()
-forget_pid() {
-    local kept=() pid
-    for pid in "${pids[@]}"; do [[ $pid == "$1" ]] || kept+=("$pid"); done
-    pids=("${kept[@]}")
-}
-stop_pid() {
-    local pid=$1 i
-    kill "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+# The watcher of the drawn rectangles, and the bare window that notes when a key reaches it.
+compile_helpers() {
+    local helper
+    for helper in damage_watch key_lag; do
+        cc -O2 -o "$work/$helper" "$bench_dir/linux/$helper.c" -lXdamage -lX11 ||
+            fail "could not build $helper"
     done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    forget_pid "$pid"
 }
-cleanup() {
-    local i
-    # Newest first: the programs and the watcher before openbox, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop_pid "${pids[i]}"; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-now_ms() { date +%s%3N; }
-
-# Whether the file has something in it within 10 s: how the helpers started here say they are up.
-written_soon() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $1 ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# --- the display -----------------------------------------------------------------------------
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-written_soon "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for ((i = 0; i < 100; i++)); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
-    sleep 0.1
-done
-
-# The watcher: one line for each rectangle of the window that is drawn, with the time it came.
-cat >"$work/damage_watch.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
-
-static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
-int main(int argc, char** argv) {
-    int event_base, error_base;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
-    XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
-    printf("ready\n");
-    fflush(stdout);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != event_base + XDamageNotify) continue;
-        const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)&event;
-        printf("damage %d %d %d %d %lld\n", damage->area.x, damage->area.y, damage->area.width,
-               damage->area.height, now_ms());
-        fflush(stdout);
-    }
-}
-EOF
-cc -O2 -o "$work/damage_watch" "$work/damage_watch.c" -lXdamage -lX11
-
-# A bare window that notes when each key reaches it: how long xdotool takes from its start until
-# its key arrives, the share of every figure that is not the program's.
-cat >"$work/key_lag.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <stdio.h>
-#include <time.h>
-
-static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
-int main(void) {
-    Display* display = XOpenDisplay(NULL);
-    if (!display) return 1;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 200, 0,
-                                        0, 0);
-    XSelectInput(display, window, KeyPressMask);
-    XMapWindow(display, window);
-    XSync(display, False);
-    printf("ready %lu\n", (unsigned long)window);
-    fflush(stdout);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != KeyPress) continue;
-        printf("key %lld\n", now_ms());
-        fflush(stdout);
-    }
-}
-EOF
-cc -O2 -o "$work/key_lag" "$work/key_lag.c" -lX11
 
 # --- the keywords --------------------------------------------------------------------------
 
@@ -227,38 +89,27 @@ clipboard_to() { timeout 120 xclip -o -selection clipboard >"$1" 2>/dev/null; }
 
 # --- one program under measurement ---------------------------------------------------------
 
-program_pid="" window="" damage_log="" watcher_pid="" box_top=0
+window="" damage_log="" box_top=0
 
 start() {
-    local bin=$1 title=$2 i id height
-    "$bin" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-    window=""
-    for ((i = 0; i < 200; i++)); do
-        for id in $(timeout 5 xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
-            if [[ $(timeout 5 xdotool getwindowname "$id" 2>/dev/null) == "$title" ]]; then
-                window=$id
-            fi
-        done
-        [[ -n $window ]] && break
-        sleep 0.1
-    done
-    [[ -n $window ]] || { echo "no window '$title' within 20 s" >&2; cat "$work/program.log"; exit 1; }
+    local bin=$1 title=$2 height
+    start_program "$work/config" "$bin"
+    window=$(poll 20000 window_with_title "$title") || fail "no window '$title' within 20 s"
     timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
     height=$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')
     box_top=$((height - client_height + box_y))
     damage_log="$work/damage-$program_pid.log"
     "$work/damage_watch" "$window" >"$damage_log" &
-    watcher_pid=$!
-    pids+=("$watcher_pid")
-    written_soon "$damage_log" || { echo "the damage watcher did not start" >&2; exit 1; }
+    remember_pid 2-damage "$!"
+    poll 10000 test -s "$damage_log" >/dev/null || fail "the damage watcher did not start"
     idle
 }
 
 stop() {
     stop_pid "$program_pid"
-    stop_pid "$watcher_pid"
+    forget_pid 1-lurrin
+    stop_pid "$(cat "$work/pids/2-damage")"
+    forget_pid 2-damage
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
@@ -277,8 +128,7 @@ idle() {
         ((still >= 3)) && return 0
     done
     ((cap < 600000)) && return 0
-    echo "the program did not go idle within 10 minutes" >&2
-    exit 1
+    fail "the program did not go idle within 10 minutes"
 }
 
 # The time of the first rectangle over the box, wider than the caret's, after line $1 of the log.
@@ -357,20 +207,19 @@ shot_window() {
 }
 
 # Results, one line each: "program|size|operation|value".
-results="$work/results"
+results=""  # set by run, in the work folder
 record() { echo "$1|$2|$3|$4" >>"$results"; }
 
 # Records, `runs` times, the ms from just before an xdotool key until the key reached the bare
 # window of key_lag, which has the focus meanwhile; then gives the focus back to the program.
 xdotool_lag() {
     # A log of its own: the one before might still be seen before the new one is created.
-    local log="$work/key-lag-$name-$size.log" lag_pid lag_window run started keys arrived i
+    local log="$work/key-lag-$name-$size.log" lag_window run started keys arrived i
     "$work/key_lag" >"$log" &
-    lag_pid=$!
-    pids+=("$lag_pid")
-    written_soon "$log" || true
+    remember_pid 3-key-lag "$!"
+    poll 10000 test -s "$log" >/dev/null || true
     lag_window=$(awk '/^ready/ {print $2}' "$log")
-    [[ -n $lag_window ]] || { echo "the key watcher did not start" >&2; exit 1; }
+    [[ -n $lag_window ]] || fail "the key watcher did not start"
     # Waits until the window manager has mapped it and given it the focus.
     timeout 10 xdotool windowactivate --sync "$lag_window" >/dev/null 2>&1 ||
         echo "warning: the key watcher's window did not get the focus" >&2
@@ -387,7 +236,8 @@ xdotool_lag() {
         [[ -n $arrived ]] && arrived=$((arrived - started)) || arrived=-
         record "$name" "$size" "xdotool's start, to its key" "$arrived"
     done
-    stop_pid "$lag_pid"
+    stop_pid "$(cat "$work/pids/3-key-lag")"
+    forget_pid 3-key-lag
     timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
     idle 3000
 }
@@ -528,41 +378,56 @@ memory_rounds() {
     record "$name" "$size" "peak resident MiB" "$(peak_mib)"
 }
 
-for size in "${sizes[@]}"; do
-    keywords_file "$size" "$work/keywords-$size"
-    for program in lurrin stock; do
-        bin=$lurrin_bin title=$lurrin_title
-        [[ $program == stock ]] && bin=$stock_bin title=$stock_title
-        echo "measuring $program at $size bytes..." >&2
-        start "$bin" "$title"
-        measure "$program" "$size" "$work/keywords-$size"
-        stop
-        # Memory in a fresh program, so that the measurements above do not count.
-        start "$bin" "$title"
-        memory_rounds "$program" "$size" "$work/keywords-$size"
-        stop
-    done
-done
-
 # --- the table ---------------------------------------------------------------------------------
 
 range() {
     { grep -v '^-$' || true; } | sort -n | awk '{v[NR] = $1}
         END {if (NR == 1) print v[1]; else if (NR > 1) print v[1] "-" v[NR]}'
 }
-printf '\n%-8s | %-32s | %-14s | %-14s\n' "keywords" "operation (ms unless said)" "lurrin" \
-    "stock QLineEdit"
-printf '%s\n' "---------|----------------------------------|----------------|----------------"
-for size in "${sizes[@]}"; do
-    if ((size >= 1048576)); then label="$((size / 1048576)) MiB"; else label="$((size / 1024)) KiB"; fi
-    while IFS= read -r operation; do
-        mine=$(awk -F'|' -v s="$size" -v o="$operation" \
-            '$1 == "lurrin" && $2 == s && $3 == o {print $4}' "$results" | range)
-        theirs=$(awk -F'|' -v s="$size" -v o="$operation" \
-            '$1 == "stock" && $2 == s && $3 == o {print $4}' "$results" | range)
-        printf '%-8s | %-32s | %-14s | %-14s\n' "$label" "$operation" "${mine:-n/a}" \
-            "${theirs:-n/a}"
-    done < <(awk -F'|' -v s="$size" '$2 == s && !seen[$3]++ {print $3}' "$results")
-done
-echo "($runs runs each; ranges are smallest-largest; '-' is a step after which the box was not"
-echo " painted; n/a, a step that program has not.)"
+
+print_table() {
+    local size label operation mine theirs
+    printf '\n%-8s | %-32s | %-14s | %-14s\n' "keywords" "operation (ms unless said)" "lurrin" \
+        "stock QLineEdit"
+    printf '%s\n' "---------|----------------------------------|----------------|----------------"
+    for size in "${sizes[@]}"; do
+        if ((size >= 1048576)); then label="$((size / 1048576)) MiB"; else label="$((size / 1024)) KiB"; fi
+        while IFS= read -r operation; do
+            mine=$(awk -F'|' -v s="$size" -v o="$operation" \
+                '$1 == "lurrin" && $2 == s && $3 == o {print $4}' "$results" | range)
+            theirs=$(awk -F'|' -v s="$size" -v o="$operation" \
+                '$1 == "stock" && $2 == s && $3 == o {print $4}' "$results" | range)
+            printf '%-8s | %-32s | %-14s | %-14s\n' "$label" "$operation" "${mine:-n/a}" \
+                "${theirs:-n/a}"
+        done < <(awk -F'|' -v s="$size" '$2 == s && !seen[$3]++ {print $3}' "$results")
+    done
+    echo "($runs runs each; ranges are smallest-largest; '-' is a step after which the box was not"
+    echo " painted; n/a, a step that program has not.)"
+}
+
+run() {
+    local size program bin title
+    mkdir -p "$work/config"
+    results="$work/results"
+    echo "load at the start: $(cat /proc/loadavg)"
+    compile_helpers
+    for size in "${sizes[@]}"; do
+        keywords_file "$size" "$work/keywords-$size"
+        for program in lurrin stock; do
+            bin=$lurrin_bin title=$lurrin_title
+            [[ $program == stock ]] && bin=$stock_bin title=$stock_title
+            echo "measuring $program at $size bytes..." >&2
+            start "$bin" "$title"
+            measure "$program" "$size" "$work/keywords-$size"
+            stop
+            # Memory in a fresh program, so that the measurements above do not count.
+            start "$bin" "$title"
+            memory_rounds "$program" "$size" "$work/keywords-$size"
+            stop
+        done
+    done
+    print_table
+    echo "load at the end: $(cat /proc/loadavg)"
+}
+
+e2e_main "$lurrin_bin"

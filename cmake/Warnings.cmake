@@ -4,8 +4,11 @@ target_compile_features(lurrin_warnings INTERFACE cxx_std_20)
 if(MSVC)
     target_compile_options(lurrin_warnings INTERFACE /W4)
 else()
+    # Narrowing and sign changes too: sizes, code units and Qt's int lengths meet here, and a
+    # silent wrap there is a wrong length or an out-of-range index.
     target_compile_options(lurrin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
-                                                     -Wnon-virtual-dtor -Wold-style-cast)
+                                                     -Wnon-virtual-dtor -Wold-style-cast
+                                                     -Wconversion -Wsign-conversion)
 endif()
 # On this target rather than in CMAKE_CXX_FLAGS, so that only the project's own code must be
 # free of warnings, not GoogleTest built from its sources nor the compiler's feature checks.

@@ -5,12 +5,12 @@
 #include <QPushButton>
 
 #include "info_window/information_text.h"
+#include "window_kit/access_key_button.h"
 #include "window_kit/accessible_roles.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
 #include "window_kit/window_placement.h"
-#include "window_kit/wrapping_button.h"
 
 namespace lurrin {
 

@@ -31,6 +31,7 @@
 #include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
+#include "window_kit/busy_cursor.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/message_box.h"
@@ -56,13 +57,11 @@ QFont verdana(qreal points) {
 
 enum class Background { Transparent, Opaque };
 
-QLabel* makeLabel(QWidget* client, const char* name, const QString& text, const QFont& font,
-                  Background background, std::optional<QColor> colour = std::nullopt) {
-    auto* label = colour ? new FixedColourLabel(text, *colour, client) : new QLabel(text, client);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+// The main window's labels wrap their text.
+QLabel* makeWrappingLabel(QWidget* client, const char* name, const QString& text, const QFont& font,
+                          Background background, std::optional<QColor> colour = std::nullopt) {
+    QLabel* label = makeLabel(client, name, text, colour);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(font);
     label->setAutoFillBackground(background == Background::Opaque);
     return label;
@@ -164,47 +163,51 @@ void frmMain::enterMenuBar() {
 
 void frmMain::buildInputs(QWidget* client) {
     // Created lower label first where two overlap, so that the upper one is drawn last.
-    Label3 = makeLabel(client, "Label3",
-                       QStringLiteral("The title tag is what search engines use to refer to your "
-                                      "site,so use a tile that is descriptive and will attract "
-                                      "sufers. The title tag will also appear as a surfer's "
-                                      "bookmark or favorite listing if they bookmark your site. "
-                                      "(Length limit - 69 characters) "),
-                       verdana(9), Background::Transparent);
+    Label3 = makeWrappingLabel(
+        client, "Label3",
+        QStringLiteral("The title tag is what search engines use to refer to your "
+                       "site,so use a tile that is descriptive and will attract "
+                       "sufers. The title tag will also appear as a surfer's "
+                       "bookmark or favorite listing if they bookmark your site. "
+                       "(Length limit - 69 characters) "),
+        verdana(9), Background::Transparent);
     placeAtTwips(Label3, 120, 360, 8175, 855);
-    Label5 = makeLabel(client, "Label5", QStringLiteral("Meta Tag : Title"), verdana(9.75),
-                       Background::Transparent, kHeadingBlue);
+    Label5 = makeWrappingLabel(client, "Label5", QStringLiteral("Meta Tag : Title"), verdana(9.75),
+                               Background::Transparent, kHeadingBlue);
     placeAtTwips(Label5, 120, 120, 3735, 375);
     Text3 = makeTitleBox(client);
 
-    Label4 = makeLabel(client, "Label4",
-                       QStringLiteral("This is the description that will appear in the search "
-                                      "engines. (Length limit - 1000 characters) "),
-                       verdana(9), Background::Transparent);
+    Label4 =
+        makeWrappingLabel(client, "Label4",
+                          QStringLiteral("This is the description that will appear in the search "
+                                         "engines. (Length limit - 1000 characters) "),
+                          verdana(9), Background::Transparent);
     placeAtTwips(Label4, 120, 2040, 7935, 495);
-    Label6 = makeLabel(client, "Label6", QStringLiteral("Meta Tag : Description"), verdana(9.75),
-                       Background::Transparent, kHeadingBlue);
+    Label6 = makeWrappingLabel(client, "Label6", QStringLiteral("Meta Tag : Description"),
+                               verdana(9.75), Background::Transparent, kHeadingBlue);
     placeAtTwips(Label6, 120, 1800, 7695, 375);
     Text4 = makeDescriptionBox(client);
 
-    Label7 = makeLabel(client, "Label7", QStringLiteral("Meta Tag : Keywords"), verdana(9.75),
-                       Background::Opaque, kHeadingBlue);
+    Label7 = makeWrappingLabel(client, "Label7", QStringLiteral("Meta Tag : Keywords"),
+                               verdana(9.75), Background::Opaque, kHeadingBlue);
     placeAtTwips(Label7, 120, 3360, 7695, 495);
-    Label8 = makeLabel(client, "Label8",
-                       QStringLiteral("Select keywords that a surfer would enter to find your "
-                                      "site. We recommend that you include common spelling "
-                                      "mistakes  as well as  products and services offered by "
-                                      "your web page. "),
-                       verdana(9.75), Background::Opaque);
+    Label8 =
+        makeWrappingLabel(client, "Label8",
+                          QStringLiteral("Select keywords that a surfer would enter to find your "
+                                         "site. We recommend that you include common spelling "
+                                         "mistakes  as well as  products and services offered by "
+                                         "your web page. "),
+                          verdana(9.75), Background::Opaque);
     placeAtTwips(Label8, 120, 3720, 8295, 735);
     Text2 = makeKeywordsBox(client);
 }
 
 void frmMain::buildOutputGroup(QWidget* client) {
-    Label9 = makeLabel(client, "Label9",
-                       QStringLiteral("Now Cut And Paste The Text Below Into Your HTML Code Or "
-                                      "Click Here ->"),
-                       verdana(9.75), Background::Opaque);
+    Label9 =
+        makeWrappingLabel(client, "Label9",
+                          QStringLiteral("Now Cut And Paste The Text Below Into Your HTML Code Or "
+                                         "Click Here ->"),
+                          verdana(9.75), Background::Opaque);
     placeAtTwips(Label9, 120, 5520, 8055, 375);
 
     Text1 = makeOutputBox(client);
@@ -260,7 +263,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+std::size_t frmMain::inputUnits() const {
+    return Text2->textView().size() + Text3->textView().size() + Text4->textView().size();
+}
+
 void frmMain::Command1_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(inputUnits());
     Text1->setText(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
     Label9->show();
     Text1->show();
@@ -275,6 +283,7 @@ void frmMain::Command2_Click() {
 }
 
 void frmMain::Command3_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(inputUnits() + Text1->lines().length());
     Text2->clear();
     for (SingleLineEdit* box : {Text3, Text4}) box->clear();
     Text1->clear();
@@ -288,6 +297,7 @@ void frmMain::Command3_Click() {
 }
 
 void frmMain::Command4_Click() {
+    const BusyCursor busy = BusyCursor::forUnits(Text1->lines().length());
     // The clipboard's bytes are made once, from the box's lines, and handed to other programs as
     // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16.
     auto* copied = new QMimeData;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstddef>
 
 class QAction;
 class QLabel;
@@ -34,6 +35,8 @@ private:
     void buildOutputGroup(QWidget* client);
     void buildButtons(QWidget* client);
     void buildTabOrder();
+    // Code units in the three input boxes: how much text a whole-text step goes through.
+    std::size_t inputUnits() const;
 
     void Command1_Click();
     void Command2_Click();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "main_window/saved_geometry.h"
+#include "platform/settings_file.h"
 
 namespace lurrin {
 
@@ -19,5 +23,11 @@ struct UserSettingsSave {
 // configuration folder, each section a group, written whole or not at all.
 UserSettingsSave saveUserSettings(std::u16string_view section,
                                   const std::vector<SettingValue>& values);
+
+// Where saveUserSettings takes its store from: platform::makeUserSettingsStore, unless a test
+// puts another in its place.
+using UserSettingsStoreFactory = std::function<std::unique_ptr<platform::UserSettingsStore>(
+    std::u16string_view application, std::u16string_view configFolder)>;
+void setUserSettingsStoreFactory(UserSettingsStoreFactory factory);
 
 }  // namespace lurrin

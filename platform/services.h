@@ -23,13 +23,11 @@ std::unique_ptr<FileFinder> makeFileFinder();
 // What the System Information launcher appends to the folder it reads from the registry.
 std::u16string_view systemInformationFileName();
 
-// Where the user's settings of `application` are kept: on Windows the key of the current user's
-// registry that holds them, written as a path of that hive; elsewhere empty, for the
-// application's own settings file in the user's configuration folder.
-std::u16string userSettingsRegistryKey(std::u16string_view application);
-
-// Where the user's settings are kept in a file of the application's own, the writer of that
-// file; on Windows, where they are kept in the registry, none.
-std::unique_ptr<SettingsFile> makeUserSettingsFile();
+// The store of the user's settings of `application`: on Windows the current user's registry key
+// Software\<application>, each section a subkey and each value a string; elsewhere the file
+// <application>.conf in `configFolder`, the user's configuration folder (empty where none is
+// known), written whole or not at all.
+std::unique_ptr<UserSettingsStore> makeUserSettingsStore(std::u16string_view application,
+                                                         std::u16string_view configFolder);
 
 }  // namespace lurrin::platform

@@ -30,4 +30,15 @@ public:
                                      std::span<const SettingsEntry> entries) = 0;
 };
 
+// The per-user settings of one application, where this system keeps them.
+class UserSettingsStore {
+public:
+    virtual ~UserSettingsStore() = default;
+    // The file or registry key written to, as a message names it.
+    virtual std::u16string place() const = 0;
+    // Sets `section` to hold `entries`, keys and texts as SettingsFile takes them.
+    virtual SettingsSave saveSection(std::u16string_view section,
+                                     std::span<const SettingsEntry> entries) = 0;
+};
+
 }  // namespace lurrin::platform

@@ -10,7 +10,7 @@ logo2x="$here/logo@2x.jpg"
 
 # Keep the output byte-stable between runs: no timestamps, no comments.
 export SOURCE_DATE_EPOCH=0
-strip=(-strip -define png:exclude-chunks=date,time)
+strip=(-strip -define 'png:exclude-chunks=date,time')
 
 # --- Icon: 32x32, 16-colour palette PNG -------------------------------------
 # Drawn at 8x and scaled down so the strokes get smooth edges, then reduced

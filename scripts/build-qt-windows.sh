@@ -7,8 +7,11 @@
 #   scripts/build-qt-windows.sh --prefix  print the prefix it would use, build nothing
 #
 # JOBS sets the build's parallel jobs (default: all cores). The source comes through a private
-# apt configuration, so the machine's own apt sources and lists stay as they are.
+# apt configuration, so the machine's own apt sources and lists stay as they are. A build prints
+# a line a minute while it runs, and keeps its logs beside the prefix, in PREFIX.logs/.
 set -euo pipefail
+# shellcheck source=scripts/progress.sh
+source "$(dirname "${BASH_SOURCE[0]}")/progress.sh"
 
 qt_package=qt6-base
 qt_debian_version=6.4.2+dfsg-10
@@ -80,8 +83,10 @@ fi
 
 started=$SECONDS
 work=$cache_root/work-qt-$qt_version-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
+# The logs of the last build, kept when it succeeds as when it fails.
+logs=$prefix.logs
+rm -rf "$work" "$prefix" "$logs"
+mkdir -p "$work" "$logs"
 log() { echo "build-qt-windows.sh: $*" >&2; }
 
 # --- The source, through apt with nothing of the system's configuration -------------------
@@ -151,12 +156,18 @@ apt_options=(
     # The files land in folders of this user's; apt's download user may not write there.
     -o "APT::Sandbox::User=$(id -un)"
 )
-log "fetching $qt_package $qt_debian_version"
-apt-get "${apt_options[@]}" -qq update
+log "fetching $qt_package $qt_debian_version (log: $logs/fetch.log)"
 download=$work/download
 mkdir -p "$download"
-(cd "$download" && apt-get "${apt_options[@]}" -qq source --download-only \
-    "$qt_package=$qt_debian_version")
+fetch() {
+    apt-get "${apt_options[@]}" -q update &&
+        (cd "$download" && apt-get "${apt_options[@]}" -q source --download-only \
+            "$qt_package=$qt_debian_version")
+}
+run_with_progress "build-qt-windows.sh: fetching" "$logs/fetch.log" fetch || {
+    tail -n 40 "$logs/fetch.log" >&2
+    exit 1
+}
 
 # apt has checked the files against the signed index; the tarball is checked here against the
 # .dsc as well, and dpkg-source checks every file again while it unpacks.
@@ -178,35 +189,39 @@ fi
 log "sha256 of $checked files match $dsc"
 # Debian's signing keys are not needed: the .dsc came through the signed index. Its patches
 # apply with a few warnings about a patch of a file that is not built here.
-dpkg-source --no-copy -x "$dsc" "$work/source" >"$work/unpack.log" 2>&1 || {
-    cat "$work/unpack.log" >&2
+run_with_progress "build-qt-windows.sh: unpacking" "$logs/unpack.log" \
+    dpkg-source --no-copy -x "$dsc" "$work/source" || {
+    cat "$logs/unpack.log" >&2
     exit 1
 }
 rm -rf "$download" "$apt_dir"
 
 # --- The build ------------------------------------------------------------------------------
 printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
-log "configuring Qt $qt_version for Windows into $prefix"
-cmake -S "$work/source" -B "$work/build" -G Ninja \
+log "configuring Qt $qt_version for Windows into $prefix (log: $logs/configure.log)"
+run_with_progress "build-qt-windows.sh: configuring" "$logs/configure.log" \
+    cmake -S "$work/source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "${qt_options[@]}" >"$work/configure.log" 2>&1 || {
-    tail -n 40 "$work/configure.log" >&2
+    "${qt_options[@]}" || {
+    tail -n 40 "$logs/configure.log" >&2
     exit 1
 }
-log "building (log: $work/build.log)"
-cmake --build "$work/build" --parallel "${JOBS:-$(nproc)}" >"$work/build.log" 2>&1 || {
-    tail -n 40 "$work/build.log" >&2
+log "building, which takes half an hour on two cores (log: $logs/build.log)"
+run_with_progress "build-qt-windows.sh: building" "$logs/build.log" \
+    cmake --build "$work/build" --parallel "${JOBS:-$(nproc)}" || {
+    tail -n 40 "$logs/build.log" >&2
     exit 1
 }
-cmake --install "$work/build" >"$work/install.log" 2>&1 || {
-    tail -n 40 "$work/install.log" >&2
+run_with_progress "build-qt-windows.sh: installing" "$logs/install.log" \
+    cmake --install "$work/build" || {
+    tail -n 40 "$logs/install.log" >&2
     exit 1
 }
 rm -rf "$work"
 # Written last: a build cut short leaves no stamp, and the next run starts again.
 echo "qt6-base $qt_debian_version, $(date -u +%FT%TZ), $((SECONDS - started)) s" >"$stamp"
-log "done in $((SECONDS - started)) s"
+log "done in $((SECONDS - started)) s; the logs are in $logs"
 echo "$prefix"

@@ -18,6 +18,21 @@ apt_get() {
         apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
+# apt_get with its output in build/apt.log, shown only when it fails: even with -qq, dpkg
+# prints lines of its own for each package it unpacks and sets up.
+apt_get_quietly() {
+    local log=build/apt.log start=1 status=0
+    mkdir -p build
+    [ ! -f "$log" ] || start=$(($(wc -l <"$log") + 1))
+    echo "+ apt-get $*" >>"$log"
+    apt_get "$@" </dev/null >>"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n "+$start" "$log" >&2
+        echo "apt-get $* failed with status $status; its output above is in $log" >&2
+    fi
+    return "$status"
+}
+
 # Installs those of the named Debian packages that are not installed yet.
 install_missing() {
     local missing=() package
@@ -26,9 +41,9 @@ install_missing() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    apt_get update -qq
-    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+    echo "Installing: ${missing[*]} (apt-get's output: build/apt.log)"
+    apt_get_quietly update -qq
+    apt_get_quietly install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds one preset of CMakePresets.json, in build/<preset>. Further arguments
@@ -62,6 +77,38 @@ test_step() {
     [[ " ${step_names[*]} " == *" $name "* ]] || step_names+=("$name")
     step_functions+=("$name:$function")
     step_texts+=("$name:$text")
+}
+
+# ctest with the arguments given, its summary kept for the closing table of ./dev.sh test:
+# "passed total skipped" of each run, a line each, in $LURRIN_STEP_COUNTS when that is set.
+counted_ctest() {
+    local output status=0 failed total skipped
+    [ -n "${LURRIN_STEP_COUNTS:-}" ] || {
+        ctest "$@"
+        return
+    }
+    output="$LURRIN_STEP_COUNTS.ctest"
+    ctest "$@" 2>&1 | tee "$output" || status=$?
+    # "100% tests passed, 0 tests failed out of 251", and the skipped ones listed after
+    # "The following tests did not run:", a line each ending in "(Skipped)".
+    read -r failed total < <(tr -d '\r' <"$output" |
+        sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' |
+        tail -n 1) || true
+    skipped=$(tr -d '\r' <"$output" | grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' || true)
+    if [ -n "${total:-}" ]; then
+        echo "$((total - failed)) $total $skipped" >>"$LURRIN_STEP_COUNTS"
+    fi
+    rm -f "$output"
+    return "$status"
+}
+
+# For a step that runs Wine, which leaves a folder with a lock file in TMPDIR for every server
+# it starts, and never removes it: a TMPDIR of the step's own, in wine_tmpdir, for the step to
+# remove as it ends. Not in the build tree, where a long path would make the server's socket
+# path longer than a socket's 107 bytes.
+private_tmpdir_for_wine() {
+    wine_tmpdir=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine-step.XXXXXX")
+    export TMPDIR=$wine_tmpdir
 }
 
 # The main build, build/test, which the package step and the last tests use too: made once in

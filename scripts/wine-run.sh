@@ -35,6 +35,15 @@ output=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine-run.XXXXXX")
 trap 'rm -rf "$output"' EXIT
 status=0
 "$loader" "$@" >"$output/out" 2>"$output/err" || status=$?
+# On a loaded machine Wine now and then fails to start the program at all: a failure status
+# within a moment and not a byte of output, where every test program writes its first line as
+# it starts. Such a run tested nothing, so it is made once more, and said so.
+if ((status != 0)) && [[ ! -s $output/out && ! -s $output/err ]]; then
+    echo "wine-run.sh: Wine ended with status $status before the program wrote anything;" \
+        "starting it once more" >&2
+    status=0
+    "$loader" "$@" >"$output/out" 2>"$output/err" || status=$?
+fi
 tr -d '\r' <"$output/out"
 tr -d '\r' <"$output/err" >&2
 exit "$status"

@@ -14,7 +14,7 @@ forbid() {
     hits=$(grep -rnE --include='*.h' --include='*.cpp' "^#include [<\"]($pattern)" "$folder" || true)
     if [[ -n $hits ]]; then
         echo "$folder: $why"
-        echo "$hits" | sed 's/^/    /'
+        echo "    ${hits//$'\n'/$'\n'    }"
         faults=$((faults + 1))
     fi
 }
@@ -27,7 +27,7 @@ for room in window_kit text_edit text platform; do
     forbid "$room" "app/|$features" "a shared room includes the shell or a feature"
 done
 forbid window_kit "text_edit/" "the window helpers include the editor"
-forbid text_edit "window_kit/(loaded_windows|message_box|window_placement|wrapping_button)" \
+forbid text_edit "window_kit/(access_key_button|loaded_windows|message_box|window_placement|wrapping_button)" \
     "the editor includes a window helper other than the text conversion"
 forbid platform "window_kit/|text_edit/" "the platform layer includes a room above it"
 forbid text "window_kit/|text_edit/|platform/" "text/ includes a room above it"
@@ -63,7 +63,7 @@ forbid_outside_platform() {
     ((status <= 1)) || exit 2
     if [[ -n $hits ]]; then
         echo "outside platform/: $why"
-        echo "$hits" | sed 's/^/    /'
+        echo "    ${hits//$'\n'/$'\n'    }"
         faults=$((faults + 1))
     fi
 }

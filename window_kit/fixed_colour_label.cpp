@@ -50,4 +50,13 @@ void FixedColourLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
 }
 
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
+                  std::optional<QColor> colour) {
+    auto* label = colour ? new FixedColourLabel(text, *colour, parent) : new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 }  // namespace lurrin

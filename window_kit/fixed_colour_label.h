@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <optional>
 
 namespace lurrin {
 
@@ -28,5 +29,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A label of the designed windows, named `name`: plain text from the top left, in the theme's
+// text colour or, given `colour`, a FixedColourLabel in that one.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text,
+                  std::optional<QColor> colour = std::nullopt);
 
 }  // namespace lurrin

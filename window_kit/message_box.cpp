@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "build_info.h"
+#include "platform/native_window.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
@@ -49,14 +50,20 @@ QMessageBox::Icon standardIcon(MessageIcon icon) {
 }
 
 // Where the style has neither Cancel nor OK, Esc and the close box answer nothing, as in a
-// Windows message box; a QMessageBox would answer both with its No or Abort button. The close
-// box stays in the title bar: without it an X window manager would offer minimize and maximize.
+// Windows message box; a QMessageBox would answer both with its No or Abort button. Where the
+// system can, the close box is greyed as well; it stays in the title bar, since without it an
+// X window manager would offer minimize and maximize.
 class StyledMessageBox : public QMessageBox {
 public:
     StyledMessageBox(QWidget* parent, bool escapeAnswers)
         : QMessageBox(parent), escapeAnswers_(escapeAnswers) {}
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        // Before the window is on the screen, so that it is never shown with the close box lit.
+        if (!escapeAnswers_) platform::greyCloseButton(winId());
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (!escapeAnswers_ && event->matches(QKeySequence::Cancel)) {
             event->accept();

@@ -41,12 +41,9 @@ std::u16string_view systemInformationFileName() {
     return u"/msinfo32";
 }
 
-std::u16string userSettingsRegistryKey(std::u16string_view) {
-    return {};
-}
-
-std::unique_ptr<SettingsFile> makeUserSettingsFile() {
-    return std::make_unique<PosixSettingsFile>();
+std::unique_ptr<UserSettingsStore> makeUserSettingsStore(std::u16string_view application,
+                                                         std::u16string_view configFolder) {
+    return std::make_unique<UserSettingsFile>(application, configFolder);
 }
 
 }  // namespace lurrin::platform

@@ -304,4 +304,16 @@ SettingsSave PosixSettingsFile::saveSection(std::u16string_view path16,
     return saved;
 }
 
+UserSettingsFile::UserSettingsFile(std::u16string_view application,
+                                   std::u16string_view configFolder, FileWriteCalls calls)
+    : folderKnown_(!configFolder.empty()),
+      path_(std::u16string(configFolder) + u"/" + std::u16string(application) + u".conf"),
+      file_(std::move(calls)) {}
+
+SettingsSave UserSettingsFile::saveSection(std::u16string_view section,
+                                           std::span<const SettingsEntry> entries) {
+    if (!folderKnown_) return {false, "no configuration folder is known"};
+    return file_.saveSection(path_, section, entries);
+}
+
 }  // namespace lurrin::platform

@@ -41,6 +41,22 @@ private:
     FileWriteCalls calls_;
 };
 
+// The application's settings file in the user's configuration folder, written by a
+// PosixSettingsFile; with no folder known, nothing is written.
+class UserSettingsFile final : public UserSettingsStore {
+public:
+    UserSettingsFile(std::u16string_view application, std::u16string_view configFolder,
+                     FileWriteCalls calls = FileWriteCalls::ofThisSystem());
+    std::u16string place() const override { return path_; }
+    SettingsSave saveSection(std::u16string_view section,
+                             std::span<const SettingsEntry> entries) override;
+
+private:
+    bool folderKnown_;
+    std::u16string path_;
+    PosixSettingsFile file_;
+};
+
 // The name of the temporary files of a save of `fileName` by process `pid`, up to the random
 // part: "<fileName>.tmp-<pid>-".
 std::string settingsTemporaryPrefix(const std::string& fileName, pid_t pid);

@@ -2,6 +2,7 @@ target_sources(lurrin_platform PRIVATE
     linux/command_line_split.cpp
     linux/file_finder_posix.cpp
     linux/freed_memory_glibc.cpp
+    linux/native_window_x11.cpp
     linux/process_launcher_posix.cpp
     linux/reg_file_parser.cpp
     linux/reg_file_registry.cpp

@@ -20,15 +20,12 @@ std::u16string_view systemInformationFileName() {
     return u"\\MSINFO32.EXE";
 }
 
-std::u16string userSettingsRegistryKey(std::u16string_view application) {
-    return u"HKEY_CURRENT_USER\\Software\\" + std::u16string(application);
-}
-
 // Windows ends no process for writing to a pipe without a reader: the write fails.
 void prepareThisProcess() {}
 
-std::unique_ptr<SettingsFile> makeUserSettingsFile() {
-    return nullptr;
+std::unique_ptr<UserSettingsStore> makeUserSettingsStore(std::u16string_view application,
+                                                         std::u16string_view) {
+    return std::make_unique<RegistryUserSettings>(application);
 }
 
 }  // namespace lurrin::platform

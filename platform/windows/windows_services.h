@@ -6,6 +6,7 @@
 #include "platform/file_finder.h"
 #include "platform/process_launcher.h"
 #include "platform/registry.h"
+#include "platform/settings_file.h"
 
 // The Windows implementations, declared without <windows.h> so that only their own sources
 // pull in its macros.
@@ -30,6 +31,20 @@ public:
 class FindFirstFileFinder final : public FileFinder {
 public:
     std::u16string findNormalFile(std::u16string_view path) override;
+};
+
+// The current user's registry key Software\<application>: each section a subkey, each value a
+// string (REG_SZ).
+class RegistryUserSettings final : public UserSettingsStore {
+public:
+    explicit RegistryUserSettings(std::u16string_view application);
+    // Named as Qt's QSettings names a registry key.
+    std::u16string place() const override { return u"\\HKEY_CURRENT_USER\\" + key_; }
+    SettingsSave saveSection(std::u16string_view section,
+                             std::span<const SettingsEntry> entries) override;
+
+private:
+    std::u16string key_;  // below HKEY_CURRENT_USER
 };
 
 }  // namespace lurrin::platform

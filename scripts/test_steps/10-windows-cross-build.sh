@@ -26,5 +26,5 @@ cross_build_windows() {
     }
     echo "The Windows build compiled: build/windows/lurrin.exe" \
          "($(stat -c %s build/windows/lurrin.exe) bytes), its tests, and" \
-         "$(cd build/windows && ls lurrin-*-win64.exe lurrin-*-win64.zip | tr '\n' ' ')"
+         "$(cd build/windows && printf '%s ' lurrin-*-win64.exe lurrin-*-win64.zip)"
 }

@@ -26,15 +26,19 @@ test_windows_under_wine() (
         exit 1
     fi
 
+    # The run's temporary files, the prefixes and Wine's server locks among them, in a folder
+    # that goes with the step.
+    local wine_tmpdir
+    private_tmpdir_for_wine
     # A prefix of the run's own, owned by whoever runs the tests (Wine refuses one that is
     # not). No display: nothing here opens a window, and Wine must not look for one. No Mono
     # or Gecko either: the tests need neither, and Wine would try to install them.
-    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lurrin-wine.XXXXXX")
+    WINEPREFIX=$(mktemp -d "$TMPDIR/lurrin-wine.XXXXXX")
     export WINEPREFIX WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY WAYLAND_DISPLAY
-    # Also when a test fails: no server is left running and no prefix left behind.
+    # Also when a test fails: no server is left running and no prefix or lock left behind.
     trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true
-          rm -rf "$WINEPREFIX"' EXIT
+          rm -rf "$wine_tmpdir"' EXIT
 
     # The server and the prefix's background programs keep the output they start with; here
     # it is /dev/null, so that they cannot hold the pipe of a test open until the server ends.
@@ -47,7 +51,7 @@ test_windows_under_wine() (
 
     # The preset gives each test one minute, so that a hung Wine program fails the run rather
     # than stalls it, and fails a run that finds no tests.
-    ctest --preset windows -j "$(nproc)" </dev/null 2>&1 | tr -d '\r'
+    counted_ctest --preset windows -j "$(nproc)" </dev/null 2>&1 | tr -d '\r'
     echo "The Windows tests passed under $(wine --version 2>/dev/null) in" \
          "$((SECONDS - started)) s"
 )

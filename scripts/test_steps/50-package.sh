@@ -25,7 +25,7 @@ test_package() (
         echo "FAIL package: $*" >&2
         exit 1
     }
-    purge() { apt_get purge -y -qq lurrin; }
+    purge() { apt_get_quietly purge -y -qq lurrin; }
     # Also when a check fails: the machine is left without the package, and without its
     # registry file, which a plain remove would keep as a conffile.
     trap '[ "$installed" = false ] || purge >/dev/null || true
@@ -93,7 +93,7 @@ test_package() (
 
     # --- Installed ---------------------------------------------------------------------------
     installed=true
-    apt_get install -y -qq "./$deb"
+    apt_get_quietly install -y -qq "./$deb"
     echo "Installed files:"
     dpkg -L lurrin | sort | while read -r path; do [ -d "$path" ] || echo "    $path"; done
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "case_name.h"
 #include "platform/linux/file_finder_posix.h"
 #include "platform/text_encoding.h"
+#include "support/test_folder.h"
 
 namespace lurrin::platform {
 namespace {
@@ -23,17 +23,14 @@ struct FindCase {
 class FindNormalFile : public testing::TestWithParam<FindCase> {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("lurrin-find-" +
-                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(folder / "sub");
         fs::create_directories(folder / "sp ace");
         std::ofstream(folder / "msinfo32") << "x";
         std::ofstream(folder / ".hidden") << "x";
         std::ofstream(folder / "sp ace" / "caf\xC3\xA9") << "x";
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    testing_support::TestFolder own{"find"};
+    const fs::path folder = own.path();
 };
 
 TEST_P(FindNormalFile, FindsOnlyANormalFile) {

@@ -16,6 +16,7 @@
 #include "platform/linux/command_line_split.h"
 #include "platform/linux/process_launcher_posix.h"
 #include "platform/services.h"
+#include "support/test_folder.h"
 
 namespace lurrin::platform {
 
@@ -97,14 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PosixLaunch : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("lurrin-launch-" +
-                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // The launch does not wait, so the recording appears a moment later.
     static std::string waitForFile(const fs::path& file) {
         for (int i = 0; i < 500 && !fs::exists(file); ++i) {
@@ -117,7 +110,8 @@ protected:
     }
     static std::u16string u16(const std::string& s) { return {s.begin(), s.end()}; }
 
-    fs::path folder;
+    testing_support::TestFolder own{"launch"};
+    const fs::path folder = own.path();
     PosixProcessLauncher launcher;
 };
 

@@ -22,6 +22,7 @@
 
 #include "case_name.h"
 #include "platform/linux/reg_file_parser.h"
+#include "support/test_folder.h"
 
 namespace lurrin::platform {
 namespace {
@@ -184,8 +185,8 @@ TEST(RegFileRegistryWriteRights, FindsTheKeyBeforeAskingAboutWriteRights) {
 }
 
 TEST(RegFileRegistryWriteRights, CurrentUserMayWriteFollowsTheFileSystem) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "lurrin_reg_file_registry_writable.reg";
+    const testing_support::TestFolder folder("writable");
+    const std::filesystem::path file = folder.path() / "writable.reg";
     std::ofstream(file) << "x";
     EXPECT_TRUE(currentUserMayWrite(file.string()));
     std::filesystem::remove(file);
@@ -289,19 +290,6 @@ TEST(RegFileRegistryFiles, ReadsUtf16LeAsUtf8) {
 // A folder of the test's own, removed at its end.
 class RegFileRegistryFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("lurrin-registry-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        file = (folder / "machine.reg").string();
-    }
-    void TearDown() override {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(folder);
-    }
-
     void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -326,8 +314,9 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 
-    std::filesystem::path folder;
-    std::string file;
+    testing_support::TestFolder own{"registry"};
+    const std::filesystem::path folder = own.path();
+    const std::string file = (folder / "machine.reg").string();
 };
 
 TEST_F(RegFileRegistryFolder, ReadsTheFileWhenAKeyIsOpenedAndNotBefore) {

@@ -19,6 +19,7 @@
 #include "case_name.h"
 #include "platform/linux/settings_file_posix.h"
 #include "platform/linux/settings_ini.h"
+#include "support/test_folder.h"
 
 namespace lurrin::platform {
 namespace {
@@ -88,15 +89,6 @@ void writeWhole(const fs::path& file, const std::string& text) {
 
 class PosixSettings : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("lurrin-settings-" + std::to_string(getpid()) + "-" +
-                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(folder);
-        file = folder / "LURRIN.conf";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     SettingsSave save(const FileWriteCalls& calls = FileWriteCalls::ofThisSystem()) {
         PosixSettingsFile settings(calls);
         const SettingsEntry entries[] = {{u"MainLeft", u"15"}, {u"MainTop", u"-30"}};
@@ -113,8 +105,9 @@ protected:
         return found;
     }
 
-    fs::path folder;
-    fs::path file;
+    testing_support::TestFolder own{"settings"};
+    const fs::path folder = own.path();
+    fs::path file = folder / "LURRIN.conf";
     const std::string oldText = "[Other]\nkept=yes\n\n[Settings]\nMainLeft=1\nMainTop=2\n";
     const std::string newText = "[Other]\nkept=yes\n\n[Settings]\nMainLeft=15\nMainTop=-30\n";
 };
@@ -129,6 +122,36 @@ TEST_F(PosixSettings, MakesTheFileAndItsFolderWithTheUsualPermissions) {
     EXPECT_EQ(readWhole(file), "[Settings]\nMainLeft=15\nMainTop=-30\n");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                   fs::perms::group_read | fs::perms::others_read);
+}
+
+// The user's store: the application's file in the configuration folder, named as it is written.
+TEST_F(PosixSettings, TheUserStoreIsTheApplicationsFileInTheConfigurationFolder) {
+    const std::string path = folder.string();
+    const std::string written = file.string();
+    UserSettingsFile store(u"LURRIN", std::u16string(path.begin(), path.end()));
+    EXPECT_EQ(store.place(), std::u16string(written.begin(), written.end()));
+    const SettingsEntry entries[] = {{u"MainLeft", u"15"}};
+    const SettingsSave result = store.saveSection(u"Settings", entries);
+    ASSERT_TRUE(result.saved) << result.why;
+    EXPECT_EQ(readWhole(file), "[Settings]\nMainLeft=15\n");
+}
+
+TEST_F(PosixSettings, WithNoConfigurationFolderTheUserStoreWritesNothingAndSaysWhy) {
+    // Were it tried, the write would fail: nothing may reach the file system's root.
+    bool tried = false;
+    FileWriteCalls calls = FileWriteCalls::ofThisSystem();
+    calls.write = [&tried](int, const void*, std::size_t) -> ssize_t {
+        tried = true;
+        errno = EIO;
+        return -1;
+    };
+    UserSettingsFile store(u"LURRIN", u"", calls);
+    EXPECT_EQ(store.place(), u"/LURRIN.conf");
+    const SettingsEntry entries[] = {{u"MainLeft", u"15"}};
+    const SettingsSave result = store.saveSection(u"Settings", entries);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.why, "no configuration folder is known");
+    EXPECT_FALSE(tried);
 }
 
 TEST_F(PosixSettings, ReplacesTheOldFileKeepingItsOtherSectionsAndPermissions) {

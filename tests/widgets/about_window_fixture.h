@@ -14,13 +14,14 @@
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
 #include "main_window/frmMain.h"
+#include "support/main_window_fixture.h"
 #include "widget_test_support.h"
 
 namespace lurrin {
 
 // The main window with the About window's services faked: System Information is at
 // /opt/sysinfo, and the launcher runs it.
-class AboutWindow : public testing::Test {
+class AboutWindow : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
         registry.keys["SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"]["PATH"] =
@@ -31,12 +32,10 @@ protected:
                                    testing_support::borrowed(launcher),
                                    testing_support::borrowed(files), u"/msinfo32"};
         });
-        main = new frmMain;
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        MainWindowFixture::SetUp();
     }
     void TearDown() override {
-        delete main.data();
+        MainWindowFixture::TearDown();
         frmAbout::setPlatformFactory(&SysInfoServices::ofThisSystem);
     }
 
@@ -79,11 +78,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull() || !watched->isVisible(); }));
     }
 
-    testing_support::TemporarySettings settings;
     testing_support::FakeRegistry registry;
     testing_support::FakeLauncher launcher;
     testing_support::FakeFiles files;
-    QPointer<frmMain> main;
 };
 
 }  // namespace lurrin

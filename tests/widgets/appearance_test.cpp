@@ -29,6 +29,7 @@
 
 #include "about/frmAbout.h"
 #include "app/frmSplash.h"
+#include "case_name.h"
 #include "info_window/Form1.h"
 #include "logic/fake_registry.h"
 #include "logic/fake_services.h"
@@ -421,6 +422,74 @@ INSTANTIATE_TEST_SUITE_P(Points, WindowFont, testing::Values(8.0, 9.0, 10.0, 11.
                          [](const testing::TestParamInfo<double>& row) {
                              return std::to_string(static_cast<int>(row.param)) + "pt";
                          });
+
+// ---- where a label's text stands ---------------------------------------------------------------
+
+// Where a label is taller than its text, the text stands at its top, as the windows were
+// designed; the splash's product name, sized to its text, keeps it in the middle where a larger
+// window font makes the label taller.
+struct LabelTextCase {
+    const char* name;
+    const char* window;
+    const char* label;
+    double windowPoints;
+    bool centred;
+    friend void PrintTo(const LabelTextCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LabelText : public testing::TestWithParam<LabelTextCase> {
+protected:
+    void SetUp() override { setWindowPoints(GetParam().windowPoints); }
+    void TearDown() override { QApplication::setFont(original_); }
+    TemporarySettings settings;
+
+private:
+    QFont original_ = QApplication::font();
+};
+
+TEST_P(LabelText, StandsWhereTheDesignPutIt) {
+    const LabelTextCase& row = GetParam();
+    Windows windows;
+    QLabel* label = nullptr;
+    for (QWidget* window : windows.all()) {
+        if (window->objectName() == QLatin1String(row.window)) {
+            label = window->findChild<QLabel*>(QLatin1String(row.label));
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    // The rows the text inks, against the colour of the label's bottom right corner.
+    const QImage picture = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == background) continue;
+            if (top < 0) top = y;
+            bottom = y;
+            break;
+        }
+    }
+    ASSERT_GE(top, 0) << "no text drawn";
+    const int above = top;
+    const int below = picture.height() - 1 - bottom;
+    if (row.centred) {
+        EXPECT_NEAR(above, below, 1) << "above " << above << ", below " << below;
+    } else {
+        EXPECT_LT(above + 2, below) << "above " << above << ", below " << below;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelText,
+    testing::Values(LabelTextCase{"TitleHeading", "frmMain", "Label5", 9, false},
+                    LabelTextCase{"OutputHeading", "frmMain", "Label9", 9, false},
+                    LabelTextCase{"AboutDescription", "frmAbout", "lblDescription", 9, false},
+                    LabelTextCase{"AboutVersion", "frmAbout", "lblVersion", 9, false},
+                    LabelTextCase{"SplashSubtitle", "frmSplash", "Label2", 9, false},
+                    LabelTextCase{"SplashProductAtTenPoints", "frmSplash", "lblCompanyProduct", 10,
+                                  true}),
+    CaseName());
 
 // ---- fonts and pictures ------------------------------------------------------------------------
 

@@ -7,9 +7,19 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "case_name.h"
 #include "main_window/frmMain.h"
+#include "main_window/user_settings.h"
+#include "platform/services.h"
 #include "settings_store.h"
+#include "support/main_window_fixture.h"
 #include "widget_test_support.h"
 #include "window_kit/loaded_windows.h"
 
@@ -20,16 +30,11 @@ using testing_support::answerModal;
 using testing_support::TemporarySettings;
 namespace settings_store = testing_support::settings_store;
 
-class Closing : public testing::Test {
+class Closing : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        window = new frmMain;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { delete window.data(); }
+    Closing() : MainWindowFixture(TemporarySettings::RegistryKey::Emptied) {}
 
-    QPushButton* exitButton() const { return window->findChild<QPushButton*>("Command2"); }
+    QPushButton* exitButton() const { return main->findChild<QPushButton*>("Command2"); }
     void destroyClosedWindows() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -39,10 +44,10 @@ protected:
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
-        window->close();
+        main->close();
         qInstallMessageHandler(previous);
         destroyClosedWindows();
-        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(main.isNull());
         return warnings;
     }
     QStringList storedKeys() const {
@@ -50,18 +55,15 @@ protected:
         stored->beginGroup("Settings");
         return stored->childKeys();
     }
-
-    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
-    QPointer<frmMain> window;
 };
 
 TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
-    window->move(40, 30);
+    main->move(40, 30);
     QTest::qWait(20);
-    const QRect frame = window->frameGeometry();
-    window->close();
+    const QRect frame = main->frameGeometry();
+    main->close();
     destroyClosedWindows();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main.isNull());
 
     const settings_store::TextValue expected[] = {
         {"MainLeft", QString::number(frame.x() * 15)},
@@ -72,26 +74,24 @@ TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
 }
 
 TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
-    window->close();
+    main->close();
     destroyClosedWindows();
-    window = new frmMain;
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->move(300, 200);
+    openMain();
+    main->move(300, 200);
     QTest::qWait(20);
-    const int left = window->frameGeometry().x();
-    window->close();
+    const int left = main->frameGeometry().x();
+    main->close();
 
     EXPECT_EQ(settings.stored()->value("Settings/MainLeft").toString(), QString::number(left * 15));
     EXPECT_EQ(storedKeys().size(), 4);
 }
 
 TEST_F(Closing, WritesNothingWhenMinimized) {
-    window->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
-    window->close();
+    main->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    main->close();
     destroyClosedWindows();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main.isNull());
     EXPECT_FALSE(settings.written());
 }
 
@@ -110,7 +110,7 @@ TEST_F(Closing, UnloadsTheOtherWindowsNewestFirstBeforeWriting) {
     QPointer<QLabel> newer = openWindow("newer");
     ASSERT_EQ(LoadedWindows::instance().count(), 3);
 
-    window->close();
+    main->close();
     destroyClosedWindows();
     EXPECT_TRUE(older.isNull());
     EXPECT_TRUE(newer.isNull());
@@ -137,6 +137,76 @@ TEST_F(Closing, AnUnwritableStoreStillClosesAndSaysWhyOnOneLine) {
     EXPECT_FALSE(warnings[0].contains('\n'));
 }
 
+// A store that keeps what the main window gives it and answers as a test tells it to, so that
+// every answer can be given on every system.
+class FakeStore final : public platform::UserSettingsStore {
+public:
+    struct Given {
+        std::u16string application;
+        std::u16string section;
+        std::vector<std::u16string> keys;
+    };
+    FakeStore(Given& given, platform::SettingsSave answer)
+        : given_(given), answer_(std::move(answer)) {}
+    std::u16string place() const override { return u"the fake store"; }
+    platform::SettingsSave saveSection(std::u16string_view section,
+                                       std::span<const platform::SettingsEntry> entries) override {
+        given_.section = section;
+        for (const platform::SettingsEntry& entry : entries) given_.keys.emplace_back(entry.key);
+        return answer_;
+    }
+
+private:
+    Given& given_;
+    platform::SettingsSave answer_;
+};
+
+struct StoreAnswerCase {
+    const char* name;
+    platform::SettingsSave answer;
+    const char* warning;  // the one line the closing prints, if any
+    friend void PrintTo(const StoreAnswerCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ClosingIntoAStore : public Closing, public testing::WithParamInterface<StoreAnswerCase> {
+protected:
+    void SetUp() override {
+        setUserSettingsStoreFactory([this](std::u16string_view application, std::u16string_view) {
+            given.application = application;
+            return std::make_unique<FakeStore>(given, GetParam().answer);
+        });
+        Closing::SetUp();
+    }
+    void TearDown() override {
+        Closing::TearDown();
+        setUserSettingsStoreFactory(&platform::makeUserSettingsStore);
+    }
+    FakeStore::Given given;
+};
+
+TEST_P(ClosingIntoAStore, GivesItTheFrameAndSaysOnOneLineWhatItAnswered) {
+    const QStringList warnings = closeAndCollectWarnings();
+    EXPECT_EQ(given.application, u"LURRIN");
+    EXPECT_EQ(given.section, u"Settings");
+    EXPECT_EQ(given.keys,
+              (std::vector<std::u16string>{u"MainLeft", u"MainTop", u"MainWidth", u"MainHeight"}));
+    EXPECT_EQ(warnings.join("|").toStdString(), GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosingIntoAStore,
+    testing::Values(
+        StoreAnswerCase{"Saved", {true, ""}, ""},
+        StoreAnswerCase{"SavedWithANote",
+                        {true, "its garbage was dropped"},
+                        "lurrin: the window position was saved to the fake store; its garbage "
+                        "was dropped"},
+        StoreAnswerCase{"Refused",
+                        {false, "the registry refused the write"},
+                        "lurrin: the window position was not saved to the fake store: the "
+                        "registry refused the write"}),
+    CaseName());
+
 // What the file held before: the program's own settings, those of other groups, and lines of
 // garbage.
 class ClosingOverAnOldFile : public Closing {
@@ -152,7 +222,7 @@ protected:
 TEST_F(ClosingOverAnOldFile, KeepsItsOtherGroupsAndReplacesItsOwnValues) {
     put("[Other]\nkept=yes\n\n[Settings]\nMainLeft=1\nMainExtra=2\n");
     if (IsSkipped()) return;
-    const int left = window->frameGeometry().x();
+    const int left = main->frameGeometry().x();
     EXPECT_EQ(closeAndCollectWarnings(), QStringList());
     const std::unique_ptr<QSettings> stored = settings.stored();
     EXPECT_EQ(stored->status(), QSettings::NoError);
@@ -195,7 +265,7 @@ TEST_F(Closing, TheExitBoxAsksWithYesAndNoAndEnterAnswersNo) {
     EXPECT_EQ(prompt,
               "Please Let Me Know Your Comments On The Software\n\nAre You Sure You Want To Quit?");
     EXPECT_EQ(buttons.size(), 2);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(settings.written());
 }
 
@@ -205,12 +275,12 @@ TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
     bool escKept = false, closeKept = false;
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     QString focusBehind, hintBehind;
-    answerModal([&] { QTest::keyClick(window->windowHandle(), Qt::Key_E, Qt::AltModifier); },
+    answerModal([&] { QTest::keyClick(main->windowHandle(), Qt::Key_E, Qt::AltModifier); },
                 [&](QWidget* modal) {
                     auto* box = qobject_cast<QMessageBox*>(modal);
                     ASSERT_NE(box, nullptr);
-                    focusBehind = window->focusWidget()->objectName();
-                    hintBehind = window->findChild<QLabel*>("Panel1")->text();
+                    focusBehind = main->focusWidget()->objectName();
+                    hintBehind = main->findChild<QLabel*>("Panel1")->text();
                     QObject::connect(
                         box, &QMessageBox::buttonClicked,
                         [&, box](QAbstractButton* b) { answer = box->standardButton(b); });
@@ -224,7 +294,7 @@ TEST_F(Closing, AltEAsksAndOnlyAButtonAnswersTheBox) {
     EXPECT_EQ(answer, QMessageBox::No);
     EXPECT_EQ(focusBehind, "Command2");
     EXPECT_EQ(hintBehind, "Ready");
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(settings.written());
 }
@@ -238,8 +308,8 @@ TEST_F(Closing, EnterOnExitAsksAndEnterAgainAnswersNo) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 });
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->focusWidget(), exitButton());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->focusWidget(), exitButton());
 }
 
 TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
@@ -254,7 +324,7 @@ TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
     destroyClosedWindows();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main.isNull());
     EXPECT_FALSE(settings.written());
 }
 

@@ -9,6 +9,7 @@
 
 #include "info_window/information_text.h"
 #include "main_window/frmMain.h"
+#include "support/main_window_fixture.h"
 #include "widget_test_support.h"
 #include "window_kit/loaded_windows.h"
 #include "window_kit/qt_text.h"
@@ -18,16 +19,12 @@ namespace {
 
 using testing_support::TemporarySettings;
 
-class InformationWindow : public testing::Test {
+class InformationWindow : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        main = new frmMain;
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
+    InformationWindow() : MainWindowFixture(TemporarySettings::RegistryKey::Emptied) {}
     void TearDown() override {
         for (const QPointer<QWidget>& w : openWindows()) delete w.data();
-        delete main.data();
+        MainWindowFixture::TearDown();
     }
 
     QWidget* open() {
@@ -48,9 +45,6 @@ protected:
     }
     static QPlainTextEdit* box(QWidget* info) { return info->findChild<QPlainTextEdit*>("Text1"); }
     static QString pristineText() { return toQString(informationText()).replace("\r\n", "\n"); }
-
-    TemporarySettings settings{TemporarySettings::RegistryKey::Emptied};
-    QPointer<frmMain> main;
 };
 
 TEST_F(InformationWindow, OpensWithTheGuideFromItsFirstLineAndTheCaretAtTheStart) {

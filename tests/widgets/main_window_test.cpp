@@ -27,26 +27,19 @@
 
 #include "case_name.h"
 #include "main_window/frmMain.h"
+#include "support/main_window_fixture.h"
 #include "widget_test_support.h"
-#include "window_kit/wrapping_button.h"
+#include "window_kit/access_key_button.h"
+#include "window_kit/busy_cursor.h"
 
 namespace lurrin {
 namespace {
 
-using testing_support::TemporarySettings;
-
-class MainWindow : public testing::Test {
+class MainWindow : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        window = new frmMain;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void TearDown() override { delete window.data(); }
-
     template <class T>
     T* control(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
+        T* found = main->findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -71,29 +64,26 @@ protected:
         QTest::mouseClick(input(boxName), Qt::LeftButton);
         QTest::keyClicks(input(boxName), text);
     }
-
-    TemporarySettings settings;
-    QPointer<frmMain> window;
 };
 
 TEST_F(MainWindow, OpensWithTheKeywordsBoxFocusedItsHintShownAndNoOutput) {
     EXPECT_EQ(focused(), "Text2");
     EXPECT_EQ(panel1(), "Enter Search Keywords For Your Web Page");
     EXPECT_FALSE(outputGroupVisible());
-    EXPECT_EQ(window->windowTitle(),
+    EXPECT_EQ(main->windowTitle(),
               "Brisvel - Completely Free Software - Check Out www.ostwick.example");
     for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
-        EXPECT_TRUE(window->findChild<QWidget*>(name)->property("plainText").toString().isEmpty() &&
-                    window->findChild<QWidget*>(name)->property("text").toString().isEmpty())
+        EXPECT_TRUE(main->findChild<QWidget*>(name)->property("plainText").toString().isEmpty() &&
+                    main->findChild<QWidget*>(name)->property("text").toString().isEmpty())
             << name;
     }
 }
 
 TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
-    EXPECT_EQ(window->centralWidget()->size() + QSize(0, window->statusBar()->height()),
+    EXPECT_EQ(main->centralWidget()->size() + QSize(0, main->statusBar()->height()),
               QSize(715, 546));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(main->minimumSize(), main->maximumSize());
+    const Qt::WindowFlags flags = main->windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     // Without it Windows gives the frame a sizing border, whatever the fixed size.
@@ -101,13 +91,13 @@ TEST_F(MainWindow, IsFixedInSizeWithoutMinimizeOrMaximize) {
 }
 
 TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {
-    const QPoint screenCentre = window->screen()->availableGeometry().center();
-    const QPoint frameCentre = window->frameGeometry().center();
+    const QPoint screenCentre = main->screen()->availableGeometry().center();
+    const QPoint frameCentre = main->frameGeometry().center();
     EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 1)
         << frameCentre.x() << "," << frameCentre.y();
-    window->move(40, 30);
+    main->move(40, 30);
     QTest::qWait(50);
-    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(main->pos(), QPoint(40, 30));
 }
 
 struct PlacedControl {
@@ -143,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, MainWindowLayout,
                          CaseName());
 
 TEST_F(MainWindow, UpperLabelsOfOverlappingPairsAreDrawnAboveTheLowerOnes) {
-    const QObjectList& order = window->centralWidget()->children();
+    const QObjectList& order = main->centralWidget()->children();
     for (auto [lower, upper] : {std::pair{"Label3", "Label5"}, std::pair{"Label4", "Label6"},
                                 std::pair{"Label7", "Label8"}}) {
         EXPECT_LT(order.indexOf(control<QWidget>(lower)), order.indexOf(control<QWidget>(upper)))
@@ -250,6 +240,107 @@ TEST_F(MainWindow, CopyTakesALongOutputWhole) {
     EXPECT_TRUE(copied.endsWith("k\">"));
 }
 
+// Whether the wait cursor was up at the moment a step was in the middle of its work: when
+// the clipboard was read for a paste or took the copied text, or when Generate showed the output
+// box and Clear hid it.
+class CursorDuringStep : public QObject {
+public:
+    bool seen = false;
+    bool busy = false;
+    void note() {
+        seen = true;
+        busy = QGuiApplication::overrideCursor() != nullptr &&
+               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    void noteOn(QWidget* widget, QEvent::Type type) {
+        type_ = type;
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) note();
+        return false;
+    }
+
+private:
+    QEvent::Type type_ = QEvent::None;
+};
+
+// Text whose reading by a paste is noted.
+class NotedMimeData : public QMimeData {
+public:
+    NotedMimeData(const QString& text, CursorDuringStep& during) : during_(during) {
+        setText(text);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QLatin1String("text/plain")) during_.note();
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    CursorDuringStep& during_;
+};
+
+enum class Step { Paste, Generate, Copy, Clear };
+
+struct BusyCursorCase {
+    const char* name;
+    Step step;
+    qsizetype units;  // of keywords
+    bool busy;
+    friend void PrintTo(const BusyCursorCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class BusyCursorDuring : public MainWindow, public testing::WithParamInterface<BusyCursorCase> {};
+
+TEST_P(BusyCursorDuring, AStepOverALongTextAndIsGoneAfterIt) {
+    const BusyCursorCase& row = GetParam();
+    const QString text(row.units, 'k');
+    CursorDuringStep during;
+    if (row.step != Step::Paste) keywords()->setText(text);
+    if (row.step == Step::Copy || row.step == Step::Clear) {
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    }
+    switch (row.step) {
+        case Step::Paste:
+            QGuiApplication::clipboard()->setMimeData(new NotedMimeData(text, during));
+            keywords()->setFocus();
+            QTest::keyClick(keywords(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(keywords()->textView().size(), text.size());
+            break;
+        case Step::Generate:
+            during.noteOn(output(), QEvent::Show);
+            QTest::mouseClick(button("Command1"), Qt::LeftButton);
+            break;
+        case Step::Copy:
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &during,
+                             [&during] { during.note(); });
+            QTest::mouseClick(button("Command4"), Qt::LeftButton);
+            break;
+        case Step::Clear:
+            during.noteOn(output(), QEvent::Hide);
+            QTest::mouseClick(button("Command3"), Qt::LeftButton);
+            break;
+    }
+    ASSERT_TRUE(during.seen) << "the step never reached the point watched";
+    EXPECT_EQ(during.busy, row.busy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+constexpr qsizetype kLong = qsizetype{kBusyCursorUnits} + 1;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BusyCursorDuring,
+    testing::Values(BusyCursorCase{"PasteOfAnyLength", Step::Paste, 3, true},
+                    BusyCursorCase{"GenerateLong", Step::Generate, kLong, true},
+                    BusyCursorCase{"GenerateShort", Step::Generate, 100, false},
+                    BusyCursorCase{"CopyLong", Step::Copy, kLong, true},
+                    BusyCursorCase{"CopyShort", Step::Copy, 100, false},
+                    BusyCursorCase{"ClearLong", Step::Clear, kLong, true}),
+    CaseName());
+
 TEST_F(MainWindow, ClearEmptiesAllBoxesAndHidesTheOutputGroup) {
     type("Text3", "t");
     type("Text4", "d");
@@ -287,7 +378,7 @@ TEST_P(MainWindowAccessKey, FocusesAndClicksAtOnceAndShowsThePressForAMoment) {
     });
     QElapsedTimer sinceTheKey;
     sinceTheKey.start();
-    QTest::keyClick(window->windowHandle(), GetParam().key, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), GetParam().key, Qt::AltModifier);
     const bool shownDown = target->isDown();
     EXPECT_EQ(clicked.count(), 1);
     // On a loaded machine the moment may be over before the key's events are done with.
@@ -309,10 +400,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowAccessKey,
 
 TEST_F(MainWindow, AltGShowsTheOutputAndAltCEmptiesTheBoxesAtOnce) {
     QTest::keyClicks(keywords(), "k");
-    QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(outputGroupVisible());
     EXPECT_TRUE(output()->toPlainText().endsWith("content=\"k\">"));
-    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(outputGroupVisible());
     EXPECT_EQ(keywords()->text(), "");
 }
@@ -324,7 +415,7 @@ TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
     QCursor::setPos(generate->mapToGlobal(generate->rect().center()));
     QElapsedTimer sinceTheKey;
     sinceTheKey.start();
-    QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
     if (!generate->isDown() && sinceTheKey.elapsed() >= AccessKeyButton::kPressShownMs) {
         GTEST_SKIP() << "the machine took longer than the shown press to answer the key";
     }
@@ -390,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnAButton,
 // As on Windows and in GNOME programs, F10 takes the keyboard to the menu bar as Alt alone does:
 // the Help menu is highlighted, and Down opens it.
 TEST_F(MainWindow, F10TakesTheKeyboardToTheHelpMenu) {
-    QMenuBar* bar = window->menuBar();
+    QMenuBar* bar = main->menuBar();
     QTest::keyClick(keywords(), Qt::Key_F10);
     EXPECT_EQ(QApplication::focusWidget(), bar);
     ASSERT_NE(bar->activeAction(), nullptr);
@@ -405,7 +496,7 @@ TEST_F(MainWindow, F10TakesTheKeyboardToTheHelpMenu) {
 }
 
 TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
-    const QList<QAction*> bar = window->menuBar()->actions();
+    const QList<QAction*> bar = main->menuBar()->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), "&Help");
     ASSERT_NE(bar[0]->menu(), nullptr);
@@ -416,7 +507,7 @@ TEST_F(MainWindow, MenusHaveTheirCaptionsAndInfoHasNoDropDown) {
     EXPECT_EQ(bar[1]->objectName(), "mnuInfo");
     EXPECT_EQ(bar[1]->menu(), nullptr);
 
-    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar[0]->menu()->isVisible(); }));
 }
 
@@ -484,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A menu takes the keyboard while it is open, but the box keeps the focus it had.
 TEST_F(MainWindow, TheHintStaysWhileAMenuOrABoxsContextMenuIsOpen) {
     box("Text3")->setFocus();
-    QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(main->windowHandle(), Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     EXPECT_EQ(panel1(), "Enter A Title For Your Web Page");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -519,7 +610,7 @@ TEST_F(MainWindow, ClockPanelsShowTheDateAndTheTimeWithoutSeconds) {
     ASSERT_TRUE(shown.isValid()) << time.toStdString();
     EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 61);
     EXPECT_EQ(shown.second(), 0);
-    auto* timer = window->findChild<QTimer*>("MinuteTimer");
+    auto* timer = main->findChild<QTimer*>("MinuteTimer");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_LE(timer->remainingTime(), 60000);
@@ -603,10 +694,11 @@ TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
     const int limit = GetParam().limit;
     limited->setFocus();
     limited->setText(QString(limit - 9, 'x'));
+    const std::string filled(static_cast<std::size_t>(limit - 9), 'x');
     QTest::keyClicks(limited, "ab");
     QGuiApplication::clipboard()->setText(QString::fromUtf8("cdefgh\xF0\x9F\x98\x80"));
     QTest::keyClick(limited, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
     // One unit is left: an emoji typed, as a key's text or from an input method, is refused.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x81");
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
@@ -614,15 +706,15 @@ TEST_P(LengthLimits, KeepTheUndoHistoryWhenAPasteEndsInHalfACharacter) {
     QInputMethodEvent input;
     input.setCommitString(emoji);
     QApplication::sendEvent(limited, &input);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
 
     QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "ab");
+    EXPECT_EQ(limited->text().toStdString(), filled + "ab");
     QTest::keyClick(limited, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x'));
+    EXPECT_EQ(limited->text().toStdString(), filled);
     QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(limited, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(limited->text().toStdString(), std::string(limit - 9, 'x') + "abcdefgh");
+    EXPECT_EQ(limited->text().toStdString(), filled + "abcdefgh");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, LengthLimits,

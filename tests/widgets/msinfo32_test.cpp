@@ -9,6 +9,7 @@
 #include "case_name.h"
 #include "msinfo32/summary_window.h"
 #include "msinfo32/system_summary.h"
+#include "support/runtime_folder.h"
 
 namespace lurrin::msinfo {
 namespace {
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display; CTest asks for the list at build time.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    lurrin::testing_support::chooseRuntimeFolder(QStringLiteral(LURRIN_TEST_RUNTIME));
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -26,11 +28,22 @@ class Splash : public testing::Test {
 protected:
     void SetUp() override {
         splash = new frmSplash;
-        splash->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(splash));
         timer = splash->findChild<QTimer*>("Timer1");
         ASSERT_NE(timer, nullptr);
+        intervalAsMade = timer->interval();
+        runningAsMade = timer->isActive();
+        if (!keepsItsTimer()) {
+            // The tick is a test's own trigger here, pulled when it wants: a loaded machine can
+            // take the splash's two seconds to show it, and the tick would then come first.
+            timer->start(std::chrono::hours(1));
+        }
+        splash->show();
+        // With its own timer the splash may be gone before it is ever active.
+        if (!keepsItsTimer()) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(splash));
+        }
     }
+    virtual bool keepsItsTimer() const { return false; }
     void TearDown() override {
         QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -48,6 +61,15 @@ protected:
     TemporarySettings settings;
     QPointer<frmSplash> splash;
     QPointer<QTimer> timer;
+    int intervalAsMade = 0;
+    bool runningAsMade = false;
+};
+
+// The splash with the timer it is made with, running from its making, whose tick the test
+// waits for.
+class SplashWithItsTimer : public Splash {
+protected:
+    bool keepsItsTimer() const override { return true; }
 };
 
 TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
@@ -58,9 +80,9 @@ TEST_F(Splash, IsAFixedFramelessWindowWithoutTaskbarButtonAndATwoSecondTimer) {
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
     EXPECT_TRUE(splash->windowTitle().isEmpty());
-    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(runningAsMade);
     EXPECT_TRUE(timer->isSingleShot());
-    EXPECT_EQ(timer->interval(), 2000);
+    EXPECT_EQ(intervalAsMade, 2000);
     EXPECT_EQ(qobject_cast<QLabel*>(child("Label1"))->text(), "www.ostwick.example");
     EXPECT_EQ(qobject_cast<QLabel*>(child("lblVersion"))->text(), "Version 3.0");
 }
@@ -97,10 +119,11 @@ TEST_F(Splash, DrawsTheBorderOfACaptionlessFixedDialog) {
     EXPECT_EQ(at(3, 150), colours.window().color().rgb());
 }
 
-TEST_F(Splash, TheTimerOpensTheMainWindowOnce) {
+TEST_F(SplashWithItsTimer, TheTimerOpensTheMainWindowOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowCount() == 1; }, 5000));
     EXPECT_TRUE(dismissed());
-    QTest::qWait(100);
+    // Gone with its timer, nothing is left that could open a second one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull() && timer.isNull(); }));
     EXPECT_EQ(mainWindowCount(), 1);
 }
 

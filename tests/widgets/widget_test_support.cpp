@@ -20,12 +20,15 @@ QWidget* visibleWindow(const char* objectName) {
 }
 
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
-    // The box that `open` shows, not one that was already up (a box opened from a box).
+    // The box that `open` shows, not one that was already up (a box opened from a box), once
+    // it is the active window: until then the focus, and a key sent to it, is still the
+    // window's that opened it, which a loaded machine leaves so for a while.
     const QPointer<QWidget> alreadyUp = QApplication::activeModalWidget();
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, answer, alreadyUp] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != alreadyUp && modal->isVisible()) {
+        if (modal && modal != alreadyUp && modal->isVisible() &&
+            QApplication::activeWindow() == modal) {
             poll->stop();
             poll->deleteLater();
             answer(modal);

@@ -17,7 +17,7 @@ fi
 installer=$(realpath -- "$installer")
 # shellcheck source-path=SCRIPTDIR source=../e2e_lib.sh
 source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
-# shellcheck source=wine_lib.sh
+# shellcheck source=SCRIPTDIR/wine_lib.sh
 source "$e2e_dir/windows/wine_lib.sh"
 
 drive_c=""
@@ -30,6 +30,7 @@ lurrin_files() {
     find "$drive_c" -iname '*lurrin*' -not -path '*/windows/Temp/*' -not -path '*/temp/*' \
         2>/dev/null | sort
 }
+# shellcheck disable=SC2317 # called by name, through poll
 nothing_left() { [[ -z $(lurrin_files) ]]; }
 # Value $1 of the uninstall key as listed in $listing.
 value_of() {
@@ -116,10 +117,12 @@ controls_of() {
     [[ -n $title ]] || return 1
     wine_run "$probe" controls "$title" 2>/dev/null | tr -d '\r'
 }
+# shellcheck disable=SC2317 # called by name, through poll
 page_shows() {
     local controls
     controls=$(controls_of "$1") && grep -qF -- "$2" <<<"$controls"
 }
+# shellcheck disable=SC2317 # called by name, through poll
 installer_window() {
     local id
     for id in $(visible_windows); do
@@ -146,6 +149,13 @@ walk_the_pages() {
         number=$((number + 1))
         [[ ${page%%:*} == finish ]] && break
         keys Return
+        # The progress page passes by itself once the files are in: a picture of it only if it
+        # is caught while it shows.
+        if [[ ${page%%:*} == start-menu && -n ${LURRIN_WINE_SCREENSHOTS:-} ]] &&
+            poll 10000 page_shows "$window" "Please wait while" >/dev/null; then
+            keep_picture "$window" "installer-$number-progress.png"
+            number=$((number + 1))
+        fi
     done
     controls=$(controls_of "$window")
     grep -qxF '[x] &Run LURRIN' <<<"$controls" ||

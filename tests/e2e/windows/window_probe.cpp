@@ -1,5 +1,6 @@
 // What Windows holds of a window and a program, for the runs under Wine to check:
-//   window_probe style TITLE      the window's style and extended style, in hex
+//   window_probe style TITLE      the window's style and extended style, in hex, whether a
+//                                 window owns it, and its handle
 //   window_probe dpi TITLE        the DPI awareness of the window (0 unaware, 1 system,
 //                                 2 per monitor) and its context as Windows hands it out
 //   window_probe manifest EXE     the program's RT_MANIFEST resource 1, as it is stored
@@ -17,8 +18,28 @@
 
 namespace {
 
+struct Search {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK takeShownTitled(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<Search*>(search);
+    wchar_t text[512];
+    if (!IsWindowVisible(window) || GetWindowTextW(window, text, 512) < 0 ||
+        std::wcscmp(text, wanted->title) != 0) {
+        return TRUE;
+    }
+    wanted->found = window;
+    return FALSE;
+}
+
+// The shown window of that title before a hidden one: Qt gives its hidden windows, and a
+// window without a title of its own, the program's name.
 HWND windowTitled(const wchar_t* title) {
-    HWND window = FindWindowW(nullptr, title);
+    Search search{title, nullptr};
+    EnumWindows(takeShownTitled, reinterpret_cast<LPARAM>(&search));
+    HWND window = search.found ? search.found : FindWindowW(nullptr, title);
     if (!window) std::fwprintf(stderr, L"window_probe: no window titled \"%ls\"\n", title);
     return window;
 }
@@ -26,9 +47,11 @@ HWND windowTitled(const wchar_t* title) {
 int printStyle(const wchar_t* title) {
     HWND window = windowTitled(title);
     if (!window) return 1;
-    std::printf("style=0x%08lx exstyle=0x%08lx\n",
+    std::printf("style=0x%08lx exstyle=0x%08lx owned=%d hwnd=%#llx\n",
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
-                static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+                static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                GetWindow(window, GW_OWNER) ? 1 : 0,
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
     return 0;
 }
 

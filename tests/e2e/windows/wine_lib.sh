@@ -12,9 +12,11 @@ for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
     fi
 done
 if [[ -z $wine_loader ]] || ! command -v wineserver >/dev/null; then
+    # shellcheck disable=SC2154 # e2e_lib.sh, sourced first, names the run
     echo "FAIL $run_name: no Wine found (install: wine wine64)"
     exit 1
 fi
+# shellcheck disable=SC2034 # for the runs that source this file
 readonly settings_key='HKCU\Software\LURRIN\Settings'
 
 wine_run() { "$wine_loader" "$@" </dev/null; }
@@ -27,6 +29,7 @@ wine_reg() { wine_run reg "$@" 2>/dev/null | tr -d '\r'; }
 # otherwise, orphaned.
 start_wine_prefix() {
     local started=$SECONDS font
+    # shellcheck disable=SC2154 # e2e_lib.sh's work folder, made by the time a run gets here
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all
     # No Mono or Gecko: nothing here needs them, and Wine would try to install them. No menu
     # builder either: it would copy the Start-menu entries into the Linux user's own menus.
@@ -77,12 +80,14 @@ start_windows_program() {
     program_pid=$!
     remember_pid 1-lurrin "$program_pid"
 }
+# shellcheck disable=SC2154 # the program's path, which e2e_lib.sh reads from the arguments
 start_lurrin() { start_windows_program "$bin"; }
 
 # The splash: Wine gives it no splash type, so it is lurrin.exe's window without a frame.
 splash_window() {
     local id
     for id in $(visible_windows); do
+        # shellcheck disable=SC2154 # e2e_lib.sh's
         if frameless "$id" && [[ $(window_name "$id") != "$main_title" ]]; then
             echo "$id"
             return 0

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "platform/settings_file.h"
 
 namespace lurrin::platform {
 namespace {
@@ -132,6 +134,33 @@ TEST_F(RegistryWindowsTest, OpensUnderTheLocalMachine) {
 
 TEST_F(RegistryWindowsTest, ClosingNoKeyIsAnInvalidHandle) {
     EXPECT_EQ(registry_->RegCloseKey(0), kErrorInvalidHandle);
+}
+
+// The user's settings: each entry a string value of the section's subkey below
+// HKEY_CURRENT_USER\Software\<application>, the key named as Qt names it.
+TEST(UserSettingsWindows, WritesEachEntryAsAStringOfTheSectionsKey) {
+    const std::wstring application =
+        L"LURRIN settings test " + std::to_wstring(GetCurrentProcessId());
+    const std::u16string application16(application.begin(), application.end());
+    const std::unique_ptr<UserSettingsStore> store = makeUserSettingsStore(application16, u"");
+    EXPECT_EQ(store->place(), u"\\HKEY_CURRENT_USER\\Software\\" + application16);
+    const SettingsEntry entries[] = {{u"MainLeft", u"15"}, {u"MainTop", u"-30"}};
+    const SettingsSave save = store->saveSection(u"Settings", entries);
+    EXPECT_TRUE(save.saved) << save.why;
+    const std::wstring key = L"Software\\" + application;
+    for (const auto& [name, expected] :
+         {std::pair{L"MainLeft", L"15"}, std::pair{L"MainTop", L"-30"}}) {
+        wchar_t text[32] = {};
+        DWORD size = sizeof text;
+        DWORD type = REG_NONE;
+        // As stored: RegGetValue would pass a REG_EXPAND_SZ off as a plain string.
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, (key + L"\\Settings").c_str(), name,
+                               RRF_RT_ANY | RRF_NOEXPAND, &type, text, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << "type";
+        EXPECT_EQ(std::wstring(text), expected);
+    }
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()), ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -24,9 +24,12 @@
 
 #include "case_name.h"
 #include "main_window/main_window_boxes.h"
+#include "support/failure_pictures.h"
 
 namespace lurrin {
 namespace {
+
+using testing_support::samePictures;
 
 QString keywords(int units) {
     QString text;
@@ -100,16 +103,10 @@ TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
     scroll(ours);
     EXPECT_EQ(ours.horizontalScrollBar()->maximum(), stock.horizontalScrollBar()->maximum());
     EXPECT_EQ(ours.verticalScrollBar()->maximum(), stock.verticalScrollBar()->maximum());
-    const auto compare = [&row](const QImage& expected, const QImage& actual, const char* how) {
-        if (expected != actual) {
-            expected.save(QStringLiteral("/tmp/longline-%1-%2-stock.png").arg(row.name, how));
-            actual.save(QStringLiteral("/tmp/longline-%1-%2-ours.png").arg(row.name, how));
-        }
-        EXPECT_TRUE(expected == actual) << "see /tmp/longline-" << row.name << "-" << how;
-    };
     if (row.selectionEnd <= row.selectionStart) {
         // Neither has the focus, so neither shows a caret.
-        compare(stock.grab().toImage(), ours.grab().toImage(), "unfocused");
+        EXPECT_TRUE(samePictures(stock.grab().toImage(), ours.grab().toImage(),
+                                 QStringLiteral("unfocused")));
         return;
     }
     // A selection shows with the focus; without it ours hides it, as a Windows edit box does.
@@ -121,13 +118,14 @@ TEST_P(LooksLikeAPlainTextEdit, PixelForPixel) {
         ASSERT_TRUE(box->hasFocus());
     }
     // The caret is drawn only where the stock box draws it, at the selection's end.
-    compare(stock.grab().toImage(), ours.grab().toImage(), "focused");
+    EXPECT_TRUE(
+        samePictures(stock.grab().toImage(), ours.grab().toImage(), QStringLiteral("focused")));
     QTextCursor cursor = stock.textCursor();
     cursor.clearSelection();
     stock.setTextCursor(cursor);
     stock.clearFocus();
     scroll(stock);
-    compare(stock.grab().toImage(), oursUnfocused, "unfocused");
+    EXPECT_TRUE(samePictures(stock.grab().toImage(), oursUnfocused, QStringLiteral("unfocused")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,11 +27,15 @@
 #include "case_name.h"
 #include "held_bytes.h"
 #include "main_window/main_window_boxes.h"
+#include "support/failure_pictures.h"
 #include "text_edit/core/line_metrics.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
 namespace {
+
+using testing_support::failurePicture;
+using testing_support::samePictures;
 
 // Keywords as a user pastes them, with the characters that need escaping in the output.
 QString keywords(int units) {
@@ -46,12 +50,6 @@ QString keywords(int units) {
 
 const int kLong = 200000;
 static_assert(kLong > static_cast<int>(ShapedLine::kWholeLineLimit));
-
-void saveOnFailure(const QImage& expected, const QImage& actual, const std::string& name) {
-    if (expected == actual) return;
-    expected.save(QString::fromStdString("/tmp/single-line-" + name + "-stock.png"));
-    actual.save(QString::fromStdString("/tmp/single-line-" + name + "-ours.png"));
-}
 
 // A stock QLineEdit and ours set up alike as the keywords box in one window, and a button that
 // takes the focus from them.
@@ -132,11 +130,8 @@ protected:
 TEST_P(LooksLikeAQLineEdit, PixelForPixel) {
     const Look expected = looksOf(&stock);
     const Look actual = looksOf(&ours);
-    const std::string name = GetParam().name;
-    saveOnFailure(expected.unfocused, actual.unfocused, name + "-unfocused");
-    saveOnFailure(expected.focused, actual.focused, name + "-focused");
-    EXPECT_TRUE(actual.unfocused == expected.unfocused) << "see /tmp/single-line-" << name;
-    EXPECT_TRUE(actual.focused == expected.focused) << "see /tmp/single-line-" << name;
+    EXPECT_TRUE(samePictures(expected.unfocused, actual.unfocused, QStringLiteral("unfocused")));
+    EXPECT_TRUE(samePictures(expected.focused, actual.focused, QStringLiteral("focused")));
     // The caret and the focus frame show in one and not the other.
     EXPECT_FALSE(expected.focused == expected.unfocused);
 }
@@ -206,8 +201,7 @@ TEST_P(EveryInputBox, LooksLikeAQLineEditSetUpAlike) {
     const QImage expected = look(&stock);
     const QImage actual = look(&ours);
     EXPECT_EQ(ours.text(), stock.text()) << "the limit";
-    saveOnFailure(expected, actual, std::string("input-") + row.name);
-    EXPECT_TRUE(actual == expected) << "see /tmp/single-line-input-" << row.name;
+    EXPECT_TRUE(samePictures(expected, actual, QStringLiteral("focused")));
 }
 
 void asTitleBoxes(QLineEdit* stock, SingleLineEdit* ours) {
@@ -276,8 +270,7 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     };
     const QImage expected = looksAway(&stock, false);
     const QImage actual = looksAway(&ours, true);
-    saveOnFailure(expected, actual, "inactive");
-    EXPECT_TRUE(actual == expected);
+    EXPECT_TRUE(samePictures(expected, actual, QStringLiteral("inactive")));
     EXPECT_TRUE(ours.hasSelectedText());
     EXPECT_FALSE(ours.grab().toImage() == actual) << "back again, the selection shows";
 }
@@ -297,8 +290,7 @@ TEST_F(Boxes, TypedRightToLeftTextLooksAsInAStockBox) {
     const auto expected = typed(&stock);
     const auto actual = typed(&ours);
     EXPECT_EQ(actual.first, expected.first);
-    saveOnFailure(expected.second, actual.second, "typed-rtl");
-    EXPECT_TRUE(actual.second == expected.second);
+    EXPECT_TRUE(samePictures(expected.second, actual.second, QStringLiteral("typed")));
 }
 
 // ---- a long text --------------------------------------------------------------------------------
@@ -325,7 +317,7 @@ protected:
             stock.setFocus();
             if (stock.grab().toImage() == shown) return true;
         }
-        shown.save(QStringLiteral("/tmp/single-line-long-%1-ours.png").arg(text.size()));
+        shown.save(failurePicture(QStringLiteral("shown-%1").arg(text.size())));
         return false;
     }
 };
@@ -334,12 +326,12 @@ TEST_P(LongText, AfterAPasteAndAfterTypingShowsTheEndWithTheCaret) {
     QString text = keywords(GetParam());
     paste(&ours, text);
     ASSERT_EQ(ours.cursorPosition(), text.size());
-    EXPECT_TRUE(showsItsTail(text)) << "see /tmp/single-line-long-*";
+    EXPECT_TRUE(showsItsTail(text)) << "see " << failurePicture("shown-*").toStdString();
     ours.setFocus();
     QTest::keyClicks(&ours, QStringLiteral("XYZ"));
     text += QStringLiteral("XYZ");
     ASSERT_EQ(ours.text().size(), text.size());
-    EXPECT_TRUE(showsItsTail(text)) << "see /tmp/single-line-long-*";
+    EXPECT_TRUE(showsItsTail(text)) << "see " << failurePicture("shown-*").toStdString();
     EXPECT_TRUE(ours.rect().contains(ours.cursorRect().center()));
 }
 

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "window_kit/busy_cursor.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
@@ -114,6 +115,9 @@ void cutSelection(TextModel& model) {
 }
 
 void pasteInto(TextModel& model, QClipboard::Mode mode) {
+    // How long the clipboard's owner takes to hand its text over shows only once it has: the
+    // wait cursor goes up for every paste, before the text is asked for.
+    const BusyCursor busy;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     // An empty clipboard still takes the selection away, as a stock box's paste does. The text
     // goes from the clipboard's string straight into the box.

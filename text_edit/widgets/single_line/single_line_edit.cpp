@@ -63,12 +63,6 @@ void SingleLineEdit::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-void SingleLineEdit::setTextMargins(const QMargins& margins) {
-    textMargins_ = margins;
-    updateGeometry();
-    update();
-}
-
 int SingleLineEdit::selectionStart() const {
     return hasSelectedText() ? static_cast<int>(model_.selectionStart().column) : -1;
 }

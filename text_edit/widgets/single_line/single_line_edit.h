@@ -2,7 +2,6 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QMargins>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
@@ -58,8 +57,6 @@ public:
     void setMaxLength(int length);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
-    QMargins textMargins() const { return textMargins_; }
-    void setTextMargins(const QMargins& margins);
 
     int cursorPosition() const { return static_cast<int>(caret()); }
     void setCursorPosition(int position);
@@ -134,7 +131,7 @@ private:
     void resetLayout();
 
     // Geometry, as QLineEdit has it.
-    QRect contentsArea() const;  // inside the frame and the text margins
+    QRect contentsArea() const;  // inside the frame
     Qt::LayoutDirection textDirection() const;
     Qt::Alignment visualAlignment() const;
     int lineTop(const QRect& area) const;
@@ -160,7 +157,6 @@ private:
     bool preeditHidesCaret_ = false;
     int hscroll_ = 0;  // the line's x at the left edge of the text area
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
-    QMargins textMargins_;
     double longAscent_ = 0;
     double longHeight_ = 0;
     bool edited_ = false;         // since the focus came or editing last finished

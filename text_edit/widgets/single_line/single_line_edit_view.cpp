@@ -70,9 +70,7 @@ void SingleLineEdit::initStyleOption(QStyleOptionFrame* option) const {
 QRect SingleLineEdit::contentsArea() const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-        .marginsRemoved(textMargins_);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
 }
 
 Qt::LayoutDirection SingleLineEdit::textDirection() const {
@@ -193,9 +191,7 @@ void SingleLineEdit::paintEvent(QPaintEvent* /*event*/) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect area = style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                           .marginsRemoved(textMargins_);
+    const QRect area = contentsArea();
     painter.setClipRect(area);
     updateScroll();
 
@@ -225,10 +221,8 @@ void SingleLineEdit::paintEvent(QPaintEvent* /*event*/) {
 QSize SingleLineEdit::sizeHint() const {
     ensurePolished();
     const QFontMetrics metrics(font());
-    const int height = std::max(metrics.height(), 14) + 2 * kVerticalMargin + textMargins_.top() +
-                       textMargins_.bottom();
-    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * kHorizontalMargin +
-                      textMargins_.left() + textMargins_.right();
+    const int height = std::max(metrics.height(), 14) + 2 * kVerticalMargin;
+    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * kHorizontalMargin;
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
@@ -237,9 +231,8 @@ QSize SingleLineEdit::sizeHint() const {
 QSize SingleLineEdit::minimumSizeHint() const {
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
-    const int height = metrics.height() + std::max(2 * kVerticalMargin, metrics.leading()) +
-                       textMargins_.top() + textMargins_.bottom();
-    const int width = metrics.maxWidth() + textMargins_.left() + textMargins_.right();
+    const int height = metrics.height() + std::max(2 * kVerticalMargin, metrics.leading());
+    const int width = metrics.maxWidth();
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);

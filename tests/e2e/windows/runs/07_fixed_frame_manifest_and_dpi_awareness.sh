@@ -11,6 +11,7 @@ source "$e2e_dir/windows/wine_lib.sh"
 readonly ws_thickframe=0x00040000 ws_maximizebox=0x00010000
 
 size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry:/ {print $2}'; }
+# shellcheck disable=SC2317 # called by name, through poll
 size_differs() { [[ $(size_of "$1") != "$2" ]]; }
 
 run() {
@@ -34,8 +35,8 @@ run() {
         "awareness and the common controls of version 6"
 
     headers=$(x86_64-w64-mingw32-objdump -p "$bin")
-    grep -Eq '^MajorSubsystemVersion[[:space:]]+6$' <<<"$headers" &&
-        grep -Eq '^MinorSubsystemVersion[[:space:]]+3$' <<<"$headers" ||
+    { grep -Eq '^MajorSubsystemVersion[[:space:]]+6$' <<<"$headers" &&
+        grep -Eq '^MinorSubsystemVersion[[:space:]]+3$' <<<"$headers"; } ||
         fail "the PE header does not name Windows 8.1 (6.3): $(grep -i version <<<"$headers")"
     pass "the PE header's subsystem version is 6.3, Windows 8.1"
 

@@ -1,0 +1,42 @@
+/* Prints one line for each rectangle drawn on a window, with the time it came:
+ *   damage X Y WIDTH HEIGHT MS
+ * "Painted" in the end-to-end benchmarks is read off these. Usage: damage_watch WINDOW */
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static int ignore(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static long long now_ms(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+int main(int argc, char** argv) {
+    int event_base, error_base;
+    Display* display = XOpenDisplay(NULL);
+    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
+        return 1;
+    }
+    XSetErrorHandler(ignore);
+    XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
+    XSync(display, False);
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != event_base + XDamageNotify) continue;
+        const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)&event;
+        printf("damage %d %d %d %d %lld\n", damage->area.x, damage->area.y, damage->area.width,
+               damage->area.height, now_ms());
+        fflush(stdout);
+    }
+}

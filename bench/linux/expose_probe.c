@@ -1,0 +1,78 @@
+/* Covers a window with one of its own, uncovers it, and prints the ms until the window draws
+ * anything again ("-" when it has not within TIMEOUT_MS): how long an expose waits for an
+ * answer. Usage: expose_probe WINDOW TIMEOUT_MS */
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static int ignore(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static long long now_ms(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+int main(int argc, char** argv) {
+    int event_base, error_base, x, y;
+    Window target, child;
+    XWindowAttributes attributes;
+    XSetWindowAttributes cover_attributes;
+    Display* display = XOpenDisplay(NULL);
+    if (argc != 3 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
+        return 1;
+    }
+    XSetErrorHandler(ignore);
+    target = (Window)strtoul(argv[1], NULL, 0);
+    const long long timeout = atoll(argv[2]);
+    if (!XGetWindowAttributes(display, target, &attributes)) return 1;
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+
+    /* Unmanaged, so that the window manager neither frames nor places it. */
+    cover_attributes.override_redirect = True;
+    cover_attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window cover = XCreateWindow(
+        display, DefaultRootWindow(display), x, y, (unsigned)attributes.width,
+        (unsigned)attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel, &cover_attributes);
+    XSelectInput(display, cover, ExposureMask);
+    XMapRaised(display, cover);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == Expose && event.xexpose.window == cover) break;
+    }
+    XDamageCreate(display, target, XDamageReportRawRectangles);
+    XSync(display, False);
+    /* Whatever was drawn while covered is not the answer. */
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+    XUnmapWindow(display, cover);
+    XSync(display, False);
+    const long long uncovered = now_ms();
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == event_base + XDamageNotify) {
+                printf("%lld\n", now_ms() - uncovered);
+                return 0;
+            }
+        }
+        const long long left = uncovered + timeout - now_ms();
+        if (left <= 0) break;
+        struct pollfd descriptor = {ConnectionNumber(display), POLLIN, 0};
+        poll(&descriptor, 1, (int)left);
+    }
+    printf("-\n");
+    return 0;
+}
