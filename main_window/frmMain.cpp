@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTimer>
 #include <cmath>
 #include <optional>
 
@@ -27,6 +27,7 @@
 #include "main_window/user_settings.h"
 #include "platform/freed_memory.h"
 #include "text_edit/widgets/accessible/text_box_accessible.h"
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/single_line/single_line_edit.h"
 #include "version/build_info.h"
@@ -268,8 +269,7 @@ std::size_t frmMain::inputUnits() const {
 
 void frmMain::Command1_Click() {
     const BusyCursor busy = BusyCursor::forUnits(inputUnits());
-    Text1->setPlainText(
-        toQString(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView())));
+    Text1->setText(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -290,15 +290,25 @@ void frmMain::Command3_Click() {
     Label9->hide();
     Text1->hide();
     Command4->hide();
-    // After the cleared window is drawn, so that Clear shows at once: the memory a long text
-    // took goes back to the system, which would otherwise see it held after every round.
-    QTimer::singleShot(0, this, [] { platform::returnFreedMemory(); });
+    // After the cleared window is drawn, so that Clear shows at once, and after the boxes have
+    // freed their texts: the memory a long text took goes back to the system, which would
+    // otherwise see it held after every round.
+    afterRepaint([] { platform::returnFreedMemory(); });
 }
 
 void frmMain::Command4_Click() {
     const BusyCursor busy = BusyCursor::forUnits(Text1->lines().length());
-    const std::u16string boxText = Text1->text();
-    QGuiApplication::clipboard()->setText(toQString(withCrLfLineBreaks(boxText)));
+    // The clipboard's bytes are made once, from the box's lines, and handed to other programs as
+    // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16.
+    auto* copied = new QMimeData;
+    if (const std::optional<std::size_t> bytes = copiedUtf8Length(Text1->lines())) {
+        QByteArray utf8(static_cast<qsizetype>(*bytes), Qt::Uninitialized);
+        writeCopiedUtf8(Text1->lines(), utf8.data());
+        copied->setData(QStringLiteral("text/plain"), utf8);
+    } else {
+        copied->setText(toQString(withCrLfLineBreaks(Text1->text())));
+    }
+    QGuiApplication::clipboard()->setMimeData(copied);
     Text1->selectAll();
 }
 

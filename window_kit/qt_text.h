@@ -16,4 +16,9 @@ inline std::u16string toU16(const QString& text) {
     return text.toStdU16String();
 }
 
+// The string's own units, valid while it lives and is not changed: no copy.
+inline std::u16string_view u16View(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
 }  // namespace lurrin

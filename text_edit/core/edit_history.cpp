@@ -8,16 +8,23 @@ EditHistory::EditHistory(std::size_t maxSteps, std::size_t maxUnits)
     : maxSteps_(maxSteps < 1 ? 1 : maxSteps), maxUnits_(maxUnits) {}
 
 void EditHistory::record(EditKind kind, std::size_t at, std::u16string removed,
-                         std::u16string inserted, TextSelection before) {
+                         std::size_t insertedUnits, TextSelection before) {
     while (steps_.size() > done_) {
         units_ -= steps_.back().units();
         steps_.pop_back();
     }
     const bool merged =
-        mergeable_ && !steps_.empty() && mergeInto(steps_.back(), kind, at, removed, inserted);
+        mergeable_ && !steps_.empty() && mergeInto(steps_.back(), kind, at, removed, insertedUnits);
     if (!merged) {
-        units_ += removed.size() + inserted.size();
-        steps_.push_back({kind, at, std::move(removed), std::move(inserted), before});
+        EditStep step;
+        step.kind = kind;
+        step.at = at;
+        step.removedUnits = removed.size();
+        step.insertedUnits = insertedUnits;
+        step.removed = std::move(removed);
+        step.before = before;
+        units_ += step.units();
+        steps_.push_back(std::move(step));
     }
     done_ = steps_.size();
     mergeable_ = kind != EditKind::Separate;
@@ -27,26 +34,28 @@ void EditHistory::record(EditKind kind, std::size_t at, std::u16string removed,
 // Only an edit that carries on exactly where the last one left off joins it, so a step always
 // undoes to what the text was when it began.
 bool EditHistory::mergeInto(EditStep& last, EditKind kind, std::size_t at, std::u16string& removed,
-                            std::u16string& inserted) {
+                            std::size_t insertedUnits) {
     if (kind != last.kind) return false;
     switch (kind) {
         case EditKind::Typing:
             if (!removed.empty() || at != last.insertedEnd()) return false;
-            last.inserted += inserted;
-            units_ += inserted.size();
+            last.insertedUnits += insertedUnits;
+            units_ += insertedUnits;
             return true;
         case EditKind::DeleteBackward:
-            if (!inserted.empty() || !last.inserted.empty() || at + removed.size() != last.at) {
+            if (insertedUnits != 0 || last.insertedUnits != 0 || at + removed.size() != last.at) {
                 return false;
             }
             // A run is a key held down: short enough that prepending costs nothing.
             last.removed.insert(0, removed);
+            last.removedUnits += removed.size();
             last.at = at;
             units_ += removed.size();
             return true;
         case EditKind::DeleteForward:
-            if (!inserted.empty() || !last.inserted.empty() || at != last.at) return false;
+            if (insertedUnits != 0 || last.insertedUnits != 0 || at != last.at) return false;
             last.removed += removed;
+            last.removedUnits += removed.size();
             units_ += removed.size();
             return true;
         case EditKind::Separate:
@@ -72,16 +81,26 @@ void EditHistory::clear() {
     mergeable_ = false;
 }
 
-const EditStep* EditHistory::undo() {
+std::optional<Revision> EditHistory::undo(const TextSource& current) {
     mergeable_ = false;
-    if (!canUndo()) return nullptr;
-    return &steps_[--done_];
+    if (!canUndo()) return std::nullopt;
+    EditStep& step = steps_[--done_];
+    step.inserted = current(step.at, step.insertedUnits);
+    return Revision{step.at, step.insertedUnits, std::exchange(step.removed, {}), step.before};
 }
 
-const EditStep* EditHistory::redo() {
+std::optional<Revision> EditHistory::redo(const TextSource& current) {
     mergeable_ = false;
-    if (!canRedo()) return nullptr;
-    return &steps_[done_++];
+    if (!canRedo()) return std::nullopt;
+    EditStep& step = steps_[done_++];
+    step.removed = current(step.at, step.removedUnits);
+    return Revision{step.at, step.removedUnits, std::exchange(step.inserted, {}), step.before};
+}
+
+std::size_t EditHistory::keptUnits() const {
+    std::size_t kept = 0;
+    for (const EditStep& step : steps_) kept += step.removed.size() + step.inserted.size();
+    return kept;
 }
 
 }  // namespace lurrin

@@ -52,8 +52,10 @@ double nextTabStop(double x, double tabStop) {
 
 AdvanceCache::AdvanceCache(Measure measure) : measure_(std::move(measure)), basic_(0x10000, -1) {}
 
+// A surrogate, even a lone one, is kept out of the table: its entry stays unmeasured, so that
+// estimate() lets every other known unit through with one test.
 double AdvanceCache::advance(char32_t codePoint) {
-    if (codePoint < 0x10000) {
+    if (codePoint < 0x10000 && !utf::isSurrogate(codePoint)) {
         float& known = basic_[codePoint];
         if (known < 0) known = static_cast<float>(measure_(codePoint));
         return known;
@@ -64,20 +66,34 @@ double AdvanceCache::advance(char32_t codePoint) {
 }
 
 double AdvanceCache::estimate(std::u16string_view text) {
-    // Two sums taken in turn, so that each addition need not wait for the one before.
-    double sums[2] = {0, 0};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const float known = basic_[unit];
-        if (known >= 0 && !utf::isHighSurrogate(unit)) {
-            sums[i & 1] += known;
+    // Four sums, so that each addition need not wait for the one before, fed four known units at
+    // a time; a unit the table does not know yet, and the last few, one at a time.
+    double sums[4] = {0, 0, 0, 0};
+    std::size_t i = 0;
+    while (true) {
+        for (; i + 4 <= text.size(); i += 4) {
+            const float a = basic_[text[i]];
+            const float b = basic_[text[i + 1]];
+            const float c = basic_[text[i + 2]];
+            const float d = basic_[text[i + 3]];
+            if (!(a >= 0 && b >= 0 && c >= 0 && d >= 0)) break;
+            sums[0] += a;
+            sums[1] += b;
+            sums[2] += c;
+            sums[3] += d;
+        }
+        if (i >= text.size()) break;
+        const float known = basic_[text[i]];
+        if (known >= 0) {
+            sums[0] += known;
+            ++i;
             continue;
         }
         const char32_t codePoint = codePointAt(text, i);
-        sums[i & 1] += advance(codePoint);
-        if (codePoint >= 0x10000) ++i;
+        sums[0] += advance(codePoint);
+        i += codePoint >= 0x10000 ? 2 : 1;
     }
-    return sums[0] + sums[1];
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 bool isChunkBoundary(std::u16string_view text, std::size_t column) {
@@ -96,7 +112,7 @@ std::vector<std::size_t> chunkLengths(std::u16string_view text, const ChunkRules
             ++at;
             continue;
         }
-        const std::size_t runEnd = std::min(text.find(u'\t', at), text.size());
+        const std::size_t runEnd = findUnit(text, u'\t', at);
         while (at < runEnd) {
             const std::size_t next = chunkEnd(text, at, runEnd, rules);
             lengths.push_back(next - at);
@@ -112,9 +128,56 @@ LineMetrics::LineMetrics(std::u16string_view line, AdvanceCache& advances, doubl
     rechunk(line, 0, 0, line.size(), advances);
 }
 
+LineMetrics LineMetrics::measuredAsFarAs(std::u16string_view line, AdvanceCache& advances,
+                                         double tabStop, std::size_t units, ChunkRules rules) {
+    LineMetrics metrics;
+    metrics.rules_ = rules;
+    metrics.tabStop_ = tabStop > 0 ? tabStop : 80;
+    metrics.pending_ = line.size();
+    metrics.measureFurther(line, advances, units);
+    return metrics;
+}
+
+// The last measured chunk was cut where the measuring stopped: it is cut again with what
+// follows, so that the chunks come out as if the line had been measured whole at once.
+void LineMetrics::measureFurther(std::u16string_view line, AdvanceCache& advances,
+                                 std::size_t units) {
+    refresh();
+    const std::size_t measured = starts_.back();
+    const std::size_t total = measured + pending_;
+    std::size_t end = std::min(total, measured + std::max<std::size_t>(units, 1));
+    while (end < total && !isChunkBoundary(line, end)) ++end;
+    const std::size_t first = chunks_.empty() ? 0 : chunks_.size() - 1;
+    const std::size_t start = chunks_.empty() ? 0 : starts_[first];
+    rechunk(line, first, chunks_.size(), end - start, advances);
+    pending_ = total - end;
+    pendingWidth_ = 0;
+    if (pending_ > 0 && end > 0) {
+        refresh();
+        pendingWidth_ = xs_.back() / static_cast<double>(end) * static_cast<double>(pending_);
+    }
+}
+
+bool LineMetrics::measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column,
+                            double x) {
+    // Enough to spare that a screen or a few chunks further need no more.
+    const std::size_t columnAhead = 8 * rules_.maximum;
+    constexpr double kAhead = 4096;
+    bool measured = false;
+    while (pending_ > 0) {
+        refresh();
+        if (starts_.back() > column + columnAhead && xs_.back() > x + kAhead) break;
+        // Twice as far each time, so that reaching the end of a long line costs what
+        // measuring it whole would, and a little more.
+        measureFurther(line, advances, std::max<std::size_t>(starts_.back(), std::size_t{1} << 16));
+        measured = true;
+    }
+    return measured;
+}
+
 void LineMetrics::rechunk(std::u16string_view line, std::size_t first, std::size_t end,
                           std::size_t newLength, AdvanceCache& advances) {
-    const std::size_t start = first < chunks_.size() ? chunkStart(first) : length();
+    const std::size_t start = first < chunks_.size() ? chunkStart(first) : measuredLength();
     std::vector<Chunk> made;
     std::size_t at = start;
     for (std::size_t size : chunkLengths(line.substr(start, newLength), rules_)) {
@@ -196,12 +259,17 @@ void LineMetrics::refresh() const {
 
 std::size_t LineMetrics::length() const {
     refresh();
-    return starts_.back();
+    return starts_.back() + pending_;
 }
 
 double LineMetrics::width() const {
     refresh();
-    return xs_.back();
+    return xs_.back() + pendingWidth_;
+}
+
+std::size_t LineMetrics::measuredLength() const {
+    refresh();
+    return starts_.back();
 }
 
 std::size_t LineMetrics::chunkStart(std::size_t index) const {

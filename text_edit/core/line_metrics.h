@@ -63,8 +63,22 @@ public:
     LineMetrics() = default;
     LineMetrics(std::u16string_view line, AdvanceCache& advances, double tabStop,
                 ChunkRules rules = {});
+    // A line measured only as far as about `units` (to a chunk's end): the rest waits until
+    // measureOn() reaches it, its width meanwhile guessed from the mean of what was measured.
+    // What a box shows first, the start of the line, is then there without measuring it all.
+    static LineMetrics measuredAsFarAs(std::u16string_view line, AdvanceCache& advances,
+                                       double tabStop, std::size_t units, ChunkRules rules = {});
+
+    // Units past the measured chunks, not yet cut into chunks.
+    std::size_t pendingUnits() const { return pending_; }
+    // Measures on, while pending units remain, until the chunks reach past `column` and `x`
+    // with some to spare. Returns whether it measured anything.
+    bool measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column, double x);
+    // Measures about `units` more of the pending units.
+    void measureFurther(std::u16string_view line, AdvanceCache& advances, std::size_t units);
 
     // After `removed` units at `column` were replaced by `inserted` units; `line` is the new text.
+    // With units pending, the edit must lie within the measured chunks.
     void update(std::u16string_view line, std::size_t column, std::size_t removed,
                 std::size_t inserted, AdvanceCache& advances);
     // Cuts the line at `column`: this keeps the head, the tail is returned. The texts are the
@@ -76,8 +90,11 @@ public:
 
     std::size_t chunkCount() const { return chunks_.size(); }
     const Chunk& chunk(std::size_t index) const { return chunks_[index]; }
+    // Of the whole line, the pending units and their guessed width included.
     std::size_t length() const;
     double width() const;
+    // Of the measured chunks alone.
+    std::size_t measuredLength() const;
     std::size_t chunkStart(std::size_t index) const;
     double chunkX(std::size_t index) const;
     // The chunk that holds the unit at `column`; the end of the line belongs to the last chunk.
@@ -108,6 +125,8 @@ private:
     mutable std::vector<std::size_t> starts_;
     mutable std::vector<double> xs_;
     mutable bool dirty_ = true;
+    std::size_t pending_ = 0;
+    double pendingWidth_ = 0;
 };
 
 }  // namespace lurrin

@@ -2,6 +2,8 @@
 #include "text/utf.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lurrin {
 
@@ -25,34 +27,85 @@ bool isLineBreak(char16_t unit) {
     return unit <= u'\r' && (unit == u'\n' || unit == u'\r');
 }
 
-}  // namespace
-
-std::vector<std::u16string> splitLines(std::u16string_view text) {
-    std::vector<std::u16string> lines;
+// Calls `line(start, end)` for each line of the text, in order, without its break.
+template <class Line>
+void forEachLine(std::u16string_view text, Line line) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
-        lines.emplace_back(text.substr(start, i - start));
+    for (std::size_t i = findLineBreak(text, 0); i < text.size(); i = findLineBreak(text, start)) {
+        line(start, i);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
     }
-    lines.emplace_back(text.substr(start));
+    line(start, text.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Four units at a time in one 64-bit word: the top bit of each unit that is zero is set (and
+// perhaps of a unit above one that is). A line may be millions long; this passes over it a block
+// of words at a time, without a branch inside the block, in standard C++.
+constexpr std::uint64_t kEachUnit = 0x0001000100010001;
+constexpr std::uint64_t kTopBits = 0x8000800080008000;
+constexpr std::uint64_t zeroUnits(std::uint64_t units) {
+    return (units - kEachUnit) & ~units & kTopBits;
+}
+
+// The first unit at or after `from` for which `found` holds. `inWord` gives a word of four units
+// that is not zero when one of them may be found, and is never zero when one is.
+template <class InWord, class Found>
+std::size_t findUnit(std::u16string_view text, std::size_t from, InWord inWord, Found found) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = from;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < kBlock; k += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i + k, sizeof word);
+            any |= inWord(word);
+        }
+        if (any != 0) break;
+    }
+    for (; i < text.size(); ++i) {
+        if (found(text[i])) return i;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+std::size_t findLineBreak(std::u16string_view text, std::size_t from) {
+    return findUnit(
+        text, from,
+        [](std::uint64_t word) {
+            return zeroUnits(word ^ (kEachUnit * u'\n')) | zeroUnits(word ^ (kEachUnit * u'\r'));
+        },
+        isLineBreak);
+}
+
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
+    return findUnit(
+        text, from, [unit](std::uint64_t word) { return zeroUnits(word ^ (kEachUnit * unit)); },
+        [unit](char16_t other) { return other == unit; });
+}
+
+std::vector<std::u16string> splitLines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        lines.emplace_back(text.substr(start, end - start));
+    });
     return lines;
 }
 
 std::u16string withLineFeeds(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t start = 0;
     // Whole runs between breaks are copied at once: a pasted line may be millions long.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) continue;
-        out.append(text.substr(start, i - start));
-        out.push_back(u'\n');
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    out.append(text.substr(start));
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (start > 0) out.push_back(u'\n');
+        out.append(text.substr(start, end - start));
+    });
     return out;
 }
 
@@ -100,16 +153,37 @@ void LineStore::setText(std::u16string_view text) {
     lines_ = splitLines(text);
 }
 
-void LineStore::takeText(std::u16string&& text) {
-    if (hasLineBreak(text)) {
-        lines_ = splitLines(text);
-        return;
-    }
-    // A text short enough to live in the string itself would be copied into the old buffer
-    // and keep it; a fresh vector lets it go.
-    std::vector<std::u16string> lines(1);
-    lines.front() = std::move(text);
-    lines.front().shrink_to_fit();
+void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* previous) {
+    // The longest line keeps the text's own buffer, its head moved off in place; only the other
+    // lines are copied out. Generate's keywords line may be millions long, the others short.
+    std::size_t count = 0;
+    std::size_t longest = 0;
+    std::size_t longestStart = 0;
+    std::size_t longestEnd = 0;
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (count == 0 || end - start > longestEnd - longestStart) {
+            longest = count;
+            longestStart = start;
+            longestEnd = end;
+        }
+        ++count;
+    });
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    forEachLine(text, [&](std::size_t start, std::size_t end) {
+        if (lines.size() == longest) {
+            lines.emplace_back();
+        } else {
+            lines.emplace_back(std::u16string_view(text).substr(start, end - start));
+        }
+    });
+    text.resize(longestEnd);
+    text.erase(0, longestStart);
+    // A text short enough to live in the string itself would be copied into the old buffer and
+    // keep it; the fresh vector lets it go.
+    if (count == 1) text.shrink_to_fit();
+    lines[longest] = std::move(text);
+    if (previous) *previous = std::move(lines_);
     lines_ = std::move(lines);
 }
 
@@ -165,7 +239,7 @@ TextPos LineStore::placeAt(std::size_t offset) const {
 }
 
 bool hasLineBreak(std::u16string_view text) {
-    return std::find_if(text.begin(), text.end(), isLineBreak) != text.end();
+    return findLineBreak(text, 0) < text.size();
 }
 
 LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after,

@@ -36,8 +36,9 @@ public:
     LineStore();
 
     void setText(std::u16string_view text);
-    // A text of one line is moved in, not copied: the old text's buffer is freed at once.
-    void takeText(std::u16string&& text);
+    // The text is moved in: its longest line keeps its buffer, and only the others are copied.
+    // The old lines go to `previous` when it is given, else they are freed at once.
+    void takeText(std::u16string&& text, std::vector<std::u16string>* previous = nullptr);
     // The lines joined by LF.
     std::u16string text() const;
     std::u16string textBetween(TextPos from, TextPos to) const;
@@ -63,6 +64,10 @@ private:
     std::vector<std::u16string> lines_;
 };
 
+// The first line break that LineStore knows at or after `from`, or the text's size.
+std::size_t findLineBreak(std::u16string_view text, std::size_t from = 0);
+// The first `unit` at or after `from`, or the text's size: string_view's find, quicker.
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from = 0);
 // Whether the text holds a line break that LineStore knows.
 bool hasLineBreak(std::u16string_view text);
 // Splits text at the line breaks that LineStore knows.

@@ -1,13 +1,12 @@
 #include "text_edit/core/single_line_insertion.h"
 
-#include <algorithm>
-
 #include "text/utf.h"
+#include "text_edit/core/line_store.h"
 
 namespace lurrin {
 
 std::size_t singleLineInsertionLength(std::u16string_view text, std::size_t room) {
-    std::size_t length = std::min(text.find_first_of(u"\r\n"), text.size());
+    std::size_t length = findLineBreak(text);
     if (length > room) {
         length = room;
         if (length > 0 && utf::isHighSurrogate(text[length - 1]) &&

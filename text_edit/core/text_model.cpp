@@ -61,7 +61,13 @@ std::size_t TextModel::takenLength(std::u16string_view text, std::size_t replace
     return singleLineInsertionLength(text, room);
 }
 
-void TextModel::setText(std::u16string text) {
+std::vector<std::u16string> TextModel::clearAndTake() {
+    std::vector<std::u16string> previous;
+    replaceAll({}, &previous);
+    return previous;
+}
+
+void TextModel::replaceAll(std::u16string text, std::vector<std::u16string>* previous) {
     const TextSelection before = offsets();
     const bool hadText = store_.length() > 0;
     text.resize(takenLength(text, store_.length()));
@@ -77,7 +83,7 @@ void TextModel::setText(std::u16string text) {
     if (wantsText) removed = store_.text();
     change.removed = removed;
     change.lines.removedLines = store_.lineCount();
-    store_.takeText(std::move(text));
+    store_.takeText(std::move(text), previous);
     // The store gives back what it kept, with its own line breaks; one line without a copy.
     std::u16string inserted;
     if (store_.lineCount() == 1) {
@@ -113,8 +119,9 @@ bool TextModel::replace(TextPos from, TextPos to, std::u16string_view text, Edit
     std::u16string normalised;
     if (!oneLine) normalised = withLineFeeds(text);
     const std::u16string_view inserted = oneLine ? text : std::u16string_view(normalised);
-    // Only the touched text is kept, so that the step's offsets stay true.
-    history_.record(kind, start, store_.textBetween(from, to), std::u16string(inserted), offsets());
+    // Only the touched text is kept, so that the step's offsets stay true; what goes in stays in
+    // the store alone until an undo takes it out.
+    history_.record(kind, start, store_.textBetween(from, to), inserted.size(), offsets());
     apply(from, to, inserted, oneLine);
     return true;
 }
@@ -165,23 +172,27 @@ bool TextModel::deleteWordForward() {
     return replace(caret_, stepped(caret_, Step::NextWord), u"", EditKind::DeleteForward);
 }
 
+EditHistory::TextSource TextModel::currentText() const {
+    return [this](std::size_t at, std::size_t units) {
+        return store_.textBetween(store_.placeAt(at), store_.placeAt(at + units));
+    };
+}
+
 bool TextModel::undo() {
-    const EditStep* step = history_.undo();
-    if (!step) return false;
-    // Copied first: a listener may edit again and drop the step.
-    const TextSelection before = step->before;
-    const std::u16string removed = step->removed;
-    apply(store_.placeAt(step->at), store_.placeAt(step->insertedEnd()), removed, false);
-    selectOffsets(before.anchor, before.position);
+    // The step's text is handed over: a listener may edit again and drop the step.
+    const std::optional<Revision> revision = history_.undo(currentText());
+    if (!revision) return false;
+    apply(store_.placeAt(revision->at), store_.placeAt(revision->at + revision->replaced),
+          revision->text, false);
+    selectOffsets(revision->before.anchor, revision->before.position);
     return true;
 }
 
 bool TextModel::redo() {
-    const EditStep* step = history_.redo();
-    if (!step) return false;
-    const std::u16string inserted = step->inserted;
-    apply(store_.placeAt(step->at), store_.placeAt(step->at + step->removed.size()), inserted,
-          false);
+    const std::optional<Revision> revision = history_.redo(currentText());
+    if (!revision) return false;
+    apply(store_.placeAt(revision->at), store_.placeAt(revision->at + revision->replaced),
+          revision->text, false);
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_edit/core/edit_history.h"
 #include "text_edit/core/line_store.h"
@@ -107,8 +109,11 @@ public:
     // ---- the program's changes: none of them can be undone --------------------------------
     // Replaces the whole text and forgets the history, as a Windows edit box forgets its undo
     // when its text is set. A single line keeps the caret at the end, lines at the start.
-    void setText(std::u16string text);
+    void setText(std::u16string text) { replaceAll(std::move(text), nullptr); }
     void clear() { setText({}); }
+    // Clears as clear() does, and hands over the lines the text had instead of freeing them,
+    // so that a long text's pages can be given back once the cleared box has been drawn.
+    std::vector<std::u16string> clearAndTake();
 
     // ---- the user's changes, each into the history ------------------------------------------
     // Replaces [from, to) (either order) by what the box takes of `text`. Returns whether the
@@ -159,12 +164,15 @@ public:
     const PreeditText& preedit() const { return preedit_; }
 
 private:
+    void replaceAll(std::u16string text, std::vector<std::u16string>* previous);
     // How much of `text` the box takes in place of `replacedUnits` of its text.
     std::size_t takenLength(std::u16string_view text, std::size_t replacedUnits) const;
     // Changes the text without a word to the history, as undo and redo do, and tells of it.
     // `text` has its breaks as the store holds them; `oneLine` says it has none.
     void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine);
     void tellSelection(TextSelection before);
+    // What undo and redo read back of the text.
+    EditHistory::TextSource currentText() const;
     TextSelection offsets() const { return {anchorOffset(), caretOffset()}; }
 
     LineMode mode_;

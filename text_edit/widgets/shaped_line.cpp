@@ -41,15 +41,36 @@ void ShapedLine::refresh(std::u16string_view text, const LineShaping& shaping) {
     if (!isLong(text)) {
         metrics_.reset();
     } else if (!metrics_) {
-        metrics_ = std::make_unique<LineMetrics>(text, shaping.advances,
-                                                 shaping.rules.option.tabStopDistance());
+        metrics_ = std::make_unique<LineMetrics>(LineMetrics::measuredAsFarAs(
+            text, shaping.advances, shaping.rules.option.tabStopDistance(), kMeasuredFirst));
     }
+}
+
+bool ShapedLine::measureOn(std::u16string_view text, const LineShaping& shaping, std::size_t column,
+                           double x) const {
+    if (!metrics_ || metrics_->pendingUnits() == 0) return false;
+    if (!metrics_->measureOn(text, shaping.advances, column, x)) return false;
+    slices_.clear();
+    return true;
+}
+
+bool ShapedLine::measureFurther(std::u16string_view text, const LineShaping& shaping,
+                                std::size_t units) {
+    if (!metrics_ || metrics_->pendingUnits() == 0) return false;
+    metrics_->measureFurther(text, shaping.advances, units);
+    slices_.clear();
+    return metrics_->pendingUnits() > 0;
 }
 
 void ShapedLine::update(std::u16string_view text, const LineShaping& shaping, std::size_t column,
                         std::size_t removed, std::size_t inserted) {
     if (metrics_ && isLong(text)) {
-        metrics_->update(text, column, removed, inserted, shaping.advances);
+        if (metrics_->pendingUnits() > 0 && column + removed > metrics_->measuredLength()) {
+            // The edit reaches past what was measured: the new line is measured afresh.
+            metrics_.reset();
+        } else {
+            metrics_->update(text, column, removed, inserted, shaping.advances);
+        }
     }
     refresh(text, shaping);
 }
@@ -57,6 +78,8 @@ void ShapedLine::update(std::u16string_view text, const LineShaping& shaping, st
 ShapedLine ShapedLine::splitOff(std::size_t column, std::u16string_view head,
                                 std::u16string_view tail, const LineShaping& shaping) {
     ShapedLine rest;
+    // A line not measured to its end is measured afresh in its two parts.
+    if (metrics_ && metrics_->pendingUnits() > 0) metrics_.reset();
     if (metrics_) {
         rest.metrics_ =
             std::make_unique<LineMetrics>(metrics_->splitOff(column, head, tail, shaping.advances));
@@ -67,7 +90,10 @@ ShapedLine ShapedLine::splitOff(std::size_t column, std::u16string_view head,
 }
 
 void ShapedLine::join(ShapedLine&& next, std::u16string_view text, const LineShaping& shaping) {
-    if (metrics_ && next.metrics_) {
+    if ((metrics_ && metrics_->pendingUnits() > 0) ||
+        (next.metrics_ && next.metrics_->pendingUnits() > 0)) {
+        metrics_.reset();
+    } else if (metrics_ && next.metrics_) {
         metrics_->join(std::move(*next.metrics_), text, shaping.advances);
     }
     refresh(text, shaping);
@@ -183,6 +209,7 @@ double ShapedLine::xOfColumn(std::u16string_view text, const LineShaping& shapin
         const int at = static_cast<int>(column) + preeditShift(shaping, column, 0, text.size());
         return wholeLayout(text, shaping)->lineAt(0).cursorToX(at);
     }
+    measureOn(text, shaping, column, right);
     const LineMetrics& metrics = *metrics_;
     if (metrics.chunkCount() == 0) return 0;
     const LineMetrics::Slice slice = metrics.sliceAt(column, left, right, kMarginChunks);
@@ -198,6 +225,7 @@ std::size_t ShapedLine::columnAtX(std::u16string_view text, const LineShaping& s
         return static_cast<std::size_t>(
             std::max(0, wholeLayout(text, shaping)->lineAt(0).xToCursor(x)));
     }
+    measureOn(text, shaping, 0, std::max(x, right));
     const LineMetrics& metrics = *metrics_;
     if (metrics.chunkCount() == 0) return 0;
     const std::size_t k = metrics.chunkAtX(x);
@@ -214,8 +242,9 @@ std::size_t ShapedLine::columnAtX(std::u16string_view text, const LineShaping& s
 bool ShapedLine::measure(std::u16string_view text, const LineShaping& shaping, double left,
                          double right, double* leftGrowth) {
     if (!metrics_) return false;
+    // Measured on, the line's width is no longer the guess it was.
+    bool changed = measureOn(text, shaping, 0, right);
     LineMetrics& metrics = *metrics_;
-    bool changed = false;
     for (const LineMetrics::Slice& slice : metrics.slicesIn(left, right, kMarginChunks)) {
         for (std::size_t k = slice.firstChunk; k < slice.endChunk; ++k) {
             if (metrics.chunk(k).exact) continue;
@@ -268,6 +297,7 @@ void ShapedLine::draw(QPainter& painter, std::u16string_view text, const LineSha
         }
         return;
     }
+    measureOn(text, shaping, how.caret ? how.caretColumn : 0, how.right);
     const LineMetrics& metrics = *metrics_;
     const double top = how.origin.y();
     // Tabs are not in any slice: only their share of a selection is painted.

@@ -88,6 +88,9 @@ public:
     // Chunks shaped beyond each side of the screen, so that a word or a right-to-left run that
     // crosses the edge is shaped with its neighbours.
     static constexpr std::size_t kMarginChunks = 1;
+    // Of a long line, what is measured when it is laid out: more is measured as it comes on
+    // screen, so that the first screen of a line of millions shows without measuring them all.
+    static constexpr std::size_t kMeasuredFirst = std::size_t{1} << 16;
 
     ShapedLine() = default;
     ShapedLine(std::u16string_view text, const LineShaping& shaping);
@@ -120,6 +123,9 @@ public:
                      double left, double right) const;
     std::size_t columnAtX(std::u16string_view text, const LineShaping& shaping, double x,
                           double left, double right) const;
+    // Of a long line not yet measured to its end, measures about `units` more; returns whether
+    // some are still pending.
+    bool measureFurther(std::u16string_view text, const LineShaping& shaping, std::size_t units);
     // Shapes the chunks about to be seen and records their true widths. Returns whether any
     // width changed; `leftGrowth`, when given, gets how much the chunks left of `left` grew.
     bool measure(std::u16string_view text, const LineShaping& shaping, double left, double right,
@@ -135,6 +141,9 @@ private:
     };
 
     void refresh(std::u16string_view text, const LineShaping& shaping);
+    // Measures a long line on until it reaches past `column` and `x`; returns whether it did.
+    bool measureOn(std::u16string_view text, const LineShaping& shaping, std::size_t column,
+                   double x) const;
     std::unique_ptr<QTextLayout> makeLayout(std::u16string_view text, const LineShaping& shaping,
                                             std::size_t start, std::size_t end, bool whole) const;
     QTextLayout* wholeLayout(std::u16string_view text, const LineShaping& shaping) const;

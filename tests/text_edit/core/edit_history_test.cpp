@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,18 +46,18 @@ public:
     void jumpTo(std::size_t caret) { anchor_ = caret_ = caret; }
 
     bool undo() {
-        const EditStep* step = history_.undo();
-        if (!step) return false;
-        text_.replace(step->at, step->inserted.size(), step->removed);
-        anchor_ = step->before.anchor;
-        caret_ = step->before.position;
+        const std::optional<Revision> revision = history_.undo(current());
+        if (!revision) return false;
+        text_.replace(revision->at, revision->replaced, revision->text);
+        anchor_ = revision->before.anchor;
+        caret_ = revision->before.position;
         return true;
     }
     bool redo() {
-        const EditStep* step = history_.redo();
-        if (!step) return false;
-        text_.replace(step->at, step->removed.size(), step->inserted);
-        anchor_ = caret_ = step->insertedEnd();
+        const std::optional<Revision> revision = history_.redo(current());
+        if (!revision) return false;
+        text_.replace(revision->at, revision->replaced, revision->text);
+        anchor_ = caret_ = revision->at + revision->text.size();
         return true;
     }
 
@@ -69,10 +70,15 @@ private:
         const std::size_t from = std::min(anchor_, caret_);
         const std::size_t to = std::max(anchor_, caret_);
         if (from == to && with.empty()) return;
-        history_.record(kind, from, text_.substr(from, to - from), std::u16string(with),
-                        selection());
-        text_.replace(from, to - from, with);
+        history_.record(kind, from, text_.substr(from, to - from), with.size(), selection());
+        // Rebuilt rather than replaced in place, which mingw's GCC 12 takes at -O3 for an
+        // overlapping copy (a false -Wrestrict).
+        text_ = text_.substr(0, from) + std::u16string(with) + text_.substr(to);
         anchor_ = caret_ = from + with.size();
+    }
+
+    EditHistory::TextSource current() const {
+        return [this](std::size_t at, std::size_t units) { return text_.substr(at, units); };
     }
 
     std::u16string text_;
@@ -335,6 +341,29 @@ TEST(EditHistory, ARunOfKeysCountsEveryUnitTowardsTheBudget) {
     }
 }
 
+// A step holds only the text that is not in the box: what it removed while it is done, what it
+// inserted while it is undone. Undo and redo hand the text over, so it is never held twice.
+TEST(EditHistory, AStepKeepsOnlyTheTextTheBoxDoesNotHold) {
+    const std::u16string pasted(1000, u'p');
+    Editor editor(u"keep this", 5);
+    editor.select(5, 9);
+    editor.paste(pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u);  // "this", gone from the text
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.text(), u"keep this");
+    EXPECT_EQ(editor.history().keptUnits(), pasted.size());
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(editor.text(), u"keep " + pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u);
+    // Typing in a row keeps nothing: every key it took is in the text.
+    editor.type(u"abc");
+    EXPECT_EQ(editor.history().keptUnits(), 4u);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.text(), u"keep " + pasted);
+    EXPECT_EQ(editor.history().keptUnits(), 4u + 3u);
+    EXPECT_EQ(editor.history().heldUnits(), 4u + pasted.size() + 3u);
+}
+
 TEST(EditHistory, ClearForgetsEverything) {
     Editor editor;
     editor.type(u"ab");
@@ -344,7 +373,7 @@ TEST(EditHistory, ClearForgetsEverything) {
     history.clear();
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
-    EXPECT_EQ(history.undo(), nullptr);
+    EXPECT_FALSE(history.undo([](std::size_t, std::size_t) { return std::u16string(); }));
     EXPECT_EQ(history.heldUnits(), 0u);
 }
 

@@ -321,5 +321,50 @@ TEST_F(Metrics, TheSliceForAColumnOffScreenSurroundsIt) {
     EXPECT_EQ(tab.firstChunk, tab.endChunk);
 }
 
+struct PartsRow {
+    const char* name;
+    std::u16string text;
+    std::size_t first;  // units measured at first
+    friend void PrintTo(const PartsRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class MeasuredInParts : public testing::TestWithParam<PartsRow> {};
+
+// A line measured at first only as far as its start comes out, measured on to its end, chunk for
+// chunk as if it had been measured whole; meanwhile it has its whole length, a guessed width, and
+// its measured chunks end where a chunk may.
+TEST_P(MeasuredInParts, ComeOutAsIfMeasuredWhole) {
+    const std::u16string& text = GetParam().text;
+    AdvanceCache cache{fakeAdvance};
+    const LineMetrics whole(text, cache, 80, smallRules());
+    LineMetrics parts =
+        LineMetrics::measuredAsFarAs(text, cache, 80, GetParam().first, smallRules());
+    ASSERT_GT(parts.pendingUnits(), 0u);
+    EXPECT_GE(parts.measuredLength(), GetParam().first);
+    EXPECT_TRUE(isChunkBoundary(text, parts.measuredLength()));
+    EXPECT_EQ(parts.length(), text.size());
+    EXPECT_GT(parts.width(), parts.chunkX(parts.chunkCount()));
+
+    EXPECT_FALSE(parts.measureOn(text, cache, 0, 0)) << "a start already measured";
+    EXPECT_TRUE(parts.measureOn(text, cache, text.size(), 0));
+    EXPECT_EQ(parts.pendingUnits(), 0u);
+    ASSERT_EQ(parts.chunkCount(), whole.chunkCount());
+    for (std::size_t k = 0; k < whole.chunkCount(); ++k) {
+        EXPECT_EQ(parts.chunk(k).length, whole.chunk(k).length) << k;
+        EXPECT_EQ(parts.chunk(k).tab, whole.chunk(k).tab) << k;
+        EXPECT_DOUBLE_EQ(parts.chunk(k).width, whole.chunk(k).width) << k;
+    }
+    EXPECT_DOUBLE_EQ(parts.width(), whole.width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasuredInParts,
+    testing::Values(PartsRow{"Words", repeated(u"web seo ", 40000), 1000},
+                    PartsRow{"Tabs", repeated(u"ab\tcdefghij klmno\t", 20000), 777},
+                    // The cut falls inside a pair, and before a combining mark.
+                    PartsRow{"PairsAndMarks", repeated(u"\U0001F600e\u0301xyz", 60000), 1001},
+                    PartsRow{"NoSpaces", repeated(u"i", 300000), 1999}),
+    CaseName());
+
 }  // namespace
 }  // namespace lurrin

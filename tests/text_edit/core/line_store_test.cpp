@@ -20,12 +20,19 @@ struct SplitRow {
 
 class SplitLines : public testing::TestWithParam<SplitRow> {};
 
+std::vector<std::u16string> linesOf(const LineStore& store) {
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 0; i < store.lineCount(); ++i) lines.push_back(store.line(i));
+    return lines;
+}
+
 TEST_P(SplitLines, EndsLinesAtCrLfCrAndLfOnly) {
     LineStore store;
     store.setText(GetParam().text);
-    std::vector<std::u16string> lines;
-    for (std::size_t i = 0; i < store.lineCount(); ++i) lines.push_back(store.line(i));
-    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(linesOf(store), GetParam().lines);
+    LineStore taken;
+    taken.takeText(std::u16string(GetParam().text));
+    EXPECT_EQ(linesOf(taken), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,8 +45,32 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitRow{"LineSeparatorIsText", u"a\u2028b", {u"a\u2028b"}},
                     SplitRow{"VerticalTabAndFormFeedAreText", u"a\vb\fc", {u"a\vb\fc"}},
                     SplitRow{"TrailingBreak", u"a\n", {u"a", u""}},
-                    SplitRow{"NoBreakSpaceAndTabKept", u"a\u00a0\tb", {u"a\u00a0\tb"}}),
+                    SplitRow{"NoBreakSpaceAndTabKept", u"a\u00a0\tb", {u"a\u00a0\tb"}},
+                    SplitRow{"LongestFirst", u"abc\r\nd\ne", {u"abc", u"d", u"e"}},
+                    SplitRow{"LongestInTheMiddle", u"a\nbcd\r\ne", {u"a", u"bcd", u"e"}},
+                    SplitRow{"LongestLast", u"a\rb\ncde", {u"a", u"b", u"cde"}},
+                    SplitRow{"OnlyBreaks", u"\r\n\n\r", {u"", u"", u"", u""}},
+                    // Past a block of units looked through at once, and a break in its last unit.
+                    SplitRow{"BreaksAroundBlocks",
+                             std::u16string(31, u'x') + u"\n" + std::u16string(40, u'y') + u"\r",
+                             {std::u16string(31, u'x'), std::u16string(40, u'y'), u""}}),
     CaseName());
+
+// The text's own buffer becomes its longest line, so that a long text is never held twice; the
+// lines it replaces are handed over when asked for.
+TEST(LineStore, TakingATextKeepsItsBufferForTheLongestLine) {
+    std::u16string text = u"<head>\r\n" + std::u16string(5000, u'k') + u"\r\n<tail>";
+    const char16_t* buffer = text.data();
+    LineStore store;
+    store.setText(u"old\nlines");
+    std::vector<std::u16string> previous;
+    store.takeText(std::move(text), &previous);
+    ASSERT_EQ(store.lineCount(), 3u);
+    EXPECT_EQ(store.line(1), std::u16string(5000, u'k'));
+    EXPECT_EQ(store.line(1).data(), buffer);
+    EXPECT_EQ(store.line(2), u"<tail>");
+    EXPECT_EQ(previous, (std::vector<std::u16string>{u"old", u"lines"}));
+}
 
 TEST(LineStore, GivesBackItsLinesJoinedByLineFeeds) {
     LineStore store;

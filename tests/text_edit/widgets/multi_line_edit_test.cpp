@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -211,6 +212,22 @@ TEST_F(Box, CopyTakesTheEditedText) {
               keywords(200000).insert(150000, QStringLiteral("NEW")));
 }
 
+// A long line shows at once, measured only as far as the screen needs, and the rest is measured
+// while the box is idle: the scroll bar then reaches its true width without a scroll. Narrow
+// letters first and wide ones after, so that a guess from the line's start would fall far short.
+TEST_F(Box, ALongLineIsMeasuredToItsEndWhileIdle) {
+    const QString text = QString(300000, u'i') + QString(300000, u'W');
+    const QFontMetricsF metrics(box.font());
+    const double wide =
+        300000 * (metrics.horizontalAdvance(u'i') + metrics.horizontalAdvance(u'W'));
+    box.setPlainText(text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isMeasuring(); }));
+    const double maximum = box.horizontalScrollBar()->maximum() + box.viewport()->width();
+    EXPECT_NEAR(maximum, wide, wide / 100);
+    box.moveCursor(QTextCursor::End);
+    EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect().center()));
+}
+
 // In a long line the separators are measured as the blanks they are drawn as, and copied as
 // they are.
 TEST_F(Box, SeparatorsInALongLineTakeTheRoomOfABlankAndCopyAsTheyAre) {
@@ -227,6 +244,8 @@ TEST_F(Box, SeparatorsInALongLineTakeTheRoomOfABlankAndCopyAsTheyAre) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&blanks));
     box.setPlainText(withSeparators);
     EXPECT_EQ(box.lines().lineCount(), 1u);
+    // Measured to their ends while idle: until then their widths are guesses.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isMeasuring() && !blanks.isMeasuring(); }));
     EXPECT_EQ(box.horizontalScrollBar()->maximum(), blanks.horizontalScrollBar()->maximum());
     for (int offset : {999, 1001, 50500, 99999}) {
         EXPECT_EQ(box.characterRect(offset), blanks.characterRect(offset)) << offset;

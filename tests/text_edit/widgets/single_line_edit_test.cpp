@@ -629,6 +629,24 @@ TEST_F(Undo, ClearAndSetTextForgetTheHistory) {
 
 // Emptied or given a short text, the box lets go of what a long text took, its buffer too: a
 // short text copied into a long one's buffer would keep it.
+// A paste is held once, in the box: its undo step takes the text out of the box only when it is
+// undone, and gives it back when it is redone.
+TEST_F(Boxes, ALongPasteIsHeldOnceAndStillUndoesAndRedoes) {
+    ours.setFocus();
+    const QString text = keywords(4 << 20);
+    const std::ptrdiff_t before = testing_support::heldBytes();
+    paste(&ours, text);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(ours.text(), text);
+    const std::ptrdiff_t once = text.size() * std::ptrdiff_t{sizeof(char16_t)};
+    EXPECT_LT(testing_support::heldBytes() - before, once + once / 4);
+    QTest::keyClick(&ours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ours.text(), QString());
+    QTest::keyClick(&ours, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ours.text(), text);
+    EXPECT_LT(testing_support::heldBytes() - before, once + once / 4);
+}
+
 struct ForgetRow {
     const char* name;
     std::function<void(SingleLineEdit&)> empty;

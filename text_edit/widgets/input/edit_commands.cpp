@@ -119,8 +119,10 @@ void pasteInto(TextModel& model, QClipboard::Mode mode) {
     // wait cursor goes up for every paste, before the text is asked for.
     const BusyCursor busy;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    // An empty clipboard still takes the selection away, as a stock box's paste does.
-    if (!pasted.isEmpty() || model.hasSelection()) model.insert(toU16(pasted), EditKind::Separate);
+    // An empty clipboard still takes the selection away, as a stock box's paste does. The text
+    // goes from the clipboard's string straight into the box.
+    if (!pasted.isEmpty() || model.hasSelection())
+        model.insert(u16View(pasted), EditKind::Separate);
 }
 
 namespace {

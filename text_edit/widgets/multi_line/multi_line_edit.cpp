@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -34,12 +35,16 @@ void MultiLineEdit::setPlainText(const QString& text) {
     model_.setText(toU16(text));
 }
 
+void MultiLineEdit::setText(std::u16string text) {
+    model_.setText(std::move(text));
+}
+
 QString MultiLineEdit::toPlainText() const {
     return toQString(model_.text());
 }
 
 void MultiLineEdit::clear() {
-    model_.clear();
+    freeAfterRepaint(model_.clearAndTake());
 }
 
 int MultiLineEdit::position() const {

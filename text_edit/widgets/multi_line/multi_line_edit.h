@@ -42,6 +42,8 @@ public:
     ~MultiLineEdit() override;
 
     void setPlainText(const QString& text);
+    // The text moved in, not copied: its longest line keeps the string's buffer.
+    void setText(std::u16string text);
     // The lines joined by LF, every other character exactly as typed.
     QString toPlainText() const;
     std::u16string text() const { return model_.text(); }
@@ -69,6 +71,9 @@ public:
     void ensureCursorVisible();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Whether a long line still has units to measure; its width is a guess until they are.
+    bool isMeasuring() const { return pendingTimer_.isActive(); }
 
     // For the accessible interface.
     const LineStore& lines() const { return model_.lines(); }
@@ -132,6 +137,7 @@ private:
     void measureVisible();
     void updateScrollBars();
     void viewChanged();
+    void measurePending();
     void restartBlinking();
     void paintLine(QPainter& painter, std::size_t line, double y, const QRect& clip);
 
@@ -153,6 +159,9 @@ private:
     double baseLineHeight_ = 0;
     QBasicTimer blinkTimer_;
     QBasicTimer dragScrollTimer_;
+    // Measures what the long lines have pending a little at a time while the box is idle, so that
+    // the scroll bar comes to hold their true widths without the box ever waiting for it.
+    QBasicTimer pendingTimer_;
     QPoint dragPoint_;
 };
 

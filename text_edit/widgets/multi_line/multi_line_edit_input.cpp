@@ -103,6 +103,8 @@ void MultiLineEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blinkTimer_.timerId()) {
         cursorOn_ = !cursorOn_;
         viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == pendingTimer_.timerId()) {
+        measurePending();
     } else if (event->timerId() == dragScrollTimer_.timerId()) {
         const QRect visible = viewport()->rect();
         QScrollBar* hbar = horizontalScrollBar();

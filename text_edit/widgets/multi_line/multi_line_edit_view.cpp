@@ -6,7 +6,9 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/multi_line/multi_line_edit.h"
 #include "text_edit/widgets/multi_line/multi_line_edit_detail.h"
 #include "window_kit/qt_text.h"
@@ -35,6 +37,9 @@ void MultiLineEdit::resetViews() {
     line.setLeadingIncluded(true);
     empty.endLayout();
     baseLineHeight_ = line.height();
+    const bool hadLongLine = std::any_of(views_.begin(), views_.end(),
+                                         [](const ShapedLine& view) { return view.metrics(); });
+    if (hadLongLine) freeAfterRepaint(std::exchange(views_, {}));
     views_.clear();
     for (std::size_t i = 0; i < lines().lineCount(); ++i) {
         views_.emplace_back(lines().line(i), shaping(i));
@@ -237,6 +242,26 @@ void MultiLineEdit::viewChanged() {
     measureVisible();
     viewport()->update();
     updateMicroFocus();
+    if (pendingTimer_.isActive()) return;
+    for (const ShapedLine& view : views_) {
+        if (view.metrics() && view.metrics()->pendingUnits() > 0) {
+            pendingTimer_.start(0, this);
+            return;
+        }
+    }
+}
+
+void MultiLineEdit::measurePending() {
+    // A few milliseconds of work at a time, so that a key waits for no more.
+    constexpr std::size_t kUnitsAtATime = std::size_t{1} << 18;
+    for (std::size_t line = 0; line < views_.size(); ++line) {
+        const LineMetrics* metrics = views_[line].metrics();
+        if (!metrics || metrics->pendingUnits() == 0) continue;
+        views_[line].measureFurther(lines().line(line), shaping(line), kUnitsAtATime);
+        updateScrollBars();
+        return;
+    }
+    pendingTimer_.stop();
 }
 
 void MultiLineEdit::scrollContentsBy(int /*dx*/, int /*dy*/) {

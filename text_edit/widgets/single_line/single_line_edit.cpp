@@ -5,7 +5,9 @@
 #include <QStyle>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "text_edit/widgets/after_repaint.h"
 #include "text_edit/widgets/input/edit_commands.h"
 #include "window_kit/qt_text.h"
 
@@ -44,7 +46,7 @@ void SingleLineEdit::setText(const QString& text) {
 }
 
 void SingleLineEdit::clear() {
-    model_.clear();
+    freeAfterRepaint(model_.clearAndTake());
 }
 
 int SingleLineEdit::maxLength() const {
@@ -103,7 +105,8 @@ void SingleLineEdit::backspace() {
 void SingleLineEdit::onTextChange(const TextChange& change) {
     if (model_.preedit().empty()) shownPreedit_ = {};
     if (change.reset) {
-        view_ = ShapedLine(line(), shaping());
+        ShapedLine old = std::exchange(view_, ShapedLine(line(), shaping()));
+        if (old.metrics()) freeAfterRepaint(std::move(old));
     } else {
         view_.update(line(), shaping(), change.lines.column, change.lines.removedUnits,
                      change.lines.insertedUnits);
