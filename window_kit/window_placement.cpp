@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -105,23 +107,70 @@ QRect captionInk(const QFontMetrics& metrics, const QString& caption, const QRec
     return ink;
 }
 
+// Where a caption's ink really falls when it is drawn into `area` with `flags`: drawn alone in
+// the button's font, by the font engine that paints it, with room all round for what spills.
+// The engine's own glyph boxes and advances may differ from its pixels by one (Windows' engine
+// rounds advances to whole pixels and smooths past its boxes), so the pixels are counted.
+QRect paintedInk(const QPushButton* button, const QRect& area, int flags) {
+    const int margin = 2 * button->fontMetrics().height();
+    QImage picture(area.size() + QSize(2 * margin, 2 * margin),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setFont(button->font());
+        painter.setPen(Qt::black);
+        // Unclipped: drawText clips a text that overflows its rectangle, and the overflow is
+        // what is measured here.
+        painter.drawText(QRect(QPoint(margin, margin), area.size()), flags | Qt::TextDontClip,
+                         button->text());
+    }
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .translated(area.topLeft() - QPoint(margin, margin));
+}
+
+// How much wider and taller, both even, `area` must grow about its centre to hold `ink`.
+QSize growthToHold(const QRect& area, const QRect& ink) {
+    if (ink.isEmpty()) return {};
+    return {2 * std::max({0, area.left() - ink.left(), ink.right() - area.right()}),
+            2 * std::max({0, area.top() - ink.top(), ink.bottom() - area.bottom()})};
+}
+
 // The designed buttons hold their captions with a pixel or two to spare, and a font's widths do
 // not grow exactly with its size: a caption that would reach into its button's frame, or touch
 // it, grows the button about its centre until its ink keeps a pixel clear of the frame all
 // round, as a Windows caption keeps inside the focus rectangle. Across, the tight extents measured
-// here may fall a pixel short of the smoothed ink, hence a second pixel at the sides.
+// here may fall a pixel short of the smoothed ink, hence a second pixel at the sides; and the
+// pixels the caption really paints must keep their pixel clear too.
 void fitCaption(QPushButton* button) {
     if (button->text().isEmpty()) return;
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    const QRect area = button->style()
-                           ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-                           .adjusted(2, 1, -2, -1);
-    const QRect ink = captionInk(button->fontMetrics(), button->text(), area,
-                                 qobject_cast<WrappingButton*>(button) != nullptr);
-    const int wider = 2 * std::max({0, area.left() - ink.left(), ink.right() - area.right()});
-    const int taller = 2 * std::max({0, area.top() - ink.top(), ink.bottom() - area.bottom()});
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const bool wraps = qobject_cast<WrappingButton*>(button) != nullptr;
+    const QRect area = contents.adjusted(2, 1, -2, -1);
+    const QSize estimated =
+        growthToHold(area, captionInk(button->fontMetrics(), button->text(), area, wraps));
+    // Laid out as the button paints it: wrapped across the whole contents rectangle.
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (wraps ? Qt::TextWordWrap : 0);
+    const QSize painted =
+        growthToHold(contents.adjusted(1, 1, -1, -1), paintedInk(button, contents, flags));
+    const int wider = std::max(estimated.width(), painted.width());
+    const int taller = std::max(estimated.height(), painted.height());
     if (wider == 0 && taller == 0) return;
     button->setGeometry(
         button->geometry().adjusted(-wider / 2, -taller / 2, wider / 2, taller / 2));
@@ -154,7 +203,7 @@ void placeAtTwips(QWidget* widget, int left, int top, int width, int height) {
 }
 
 void fitWrappedText(QLabel* label) {
-    if (layoutScale() == 1.0 || !label->wordWrap()) return;
+    if (!label->wordWrap()) return;
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height()) label->resize(label->width(), needed);
 }

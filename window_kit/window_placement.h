@@ -19,11 +19,12 @@ double layoutPoints(double points);
 int layoutPixels(int twips);
 
 // Places every control at its designed twips; a button whose caption would not fit inside its
-// frame grows about its centre until it does.
+// frame, as the font engine draws it, grows about its centre until it does.
 void placeAtTwips(QWidget* widget, int left, int top, int width, int height);
 
-// Above a layout scale of 1 a wrapped text may need a line more than its enlarged box holds, as
-// a font's widths do not grow exactly with its size; its label then grows downwards to fit it.
+// A wrapped text may need a line more than its box holds, as a font's widths do not grow exactly
+// with its size, and a font engine that rounds each advance to whole pixels (Windows') widens a
+// line by a few; its label then grows downwards to fit it.
 void fitWrappedText(QLabel* label);
 
 // Centre a window that has its final size, before it is first shown: its outer frame on the

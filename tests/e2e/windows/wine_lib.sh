@@ -139,3 +139,18 @@ keep_picture() {
     import -window root -crop "${width}x${height}+${left}+${top}" +repage "$folder/$2" ||
         fail "could not take a picture of window $1"
 }
+
+# The window test that holds every caption against its control (8 to 14 pt), run through
+# Windows' own platform plugin in the fonts of the prefix started (LURRIN_SYSTEM_FONTS), not
+# the offscreen plugin with the tests' font folder. Prints the test's report; fails the run
+# with $1 (what kind of prefix) where a caption is cut.
+captions_fit_in_prefix_fonts() {
+    local tests status=0
+    tests=$(test_program appearance_tests.exe)
+    LURRIN_SYSTEM_FONTS=1 wine_run "$tests" \
+        --gtest_filter='Points/WindowFont.NoTextIsClippedByItsControlOrItsWindow/*' \
+        >"$work/layout.log" 2>&1 || status=$?
+    tr -d '\r' <"$work/layout.log" | grep -E '^\[ *(OK|FAILED) *\] Points| is cut off | reaches out '
+    ((status == 0)) || fail "captions are cut in the fonts of a $1 prefix"
+    pass "every caption fits its control in the fonts of a $1 prefix"
+}
