@@ -12,5 +12,5 @@ test_step sanitizers run_tests_with_sanitizers \
 
 run_tests_with_sanitizers() {
     configure_and_build sanitizers
-    ctest --preset sanitizers -j "$(nproc)"
+    counted_ctest --preset sanitizers -j "$(nproc)"
 }
