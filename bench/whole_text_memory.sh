@@ -25,6 +25,7 @@ if [[ -z $lurrin_bin || ! -x $lurrin_bin ]]; then
     exit 2
 fi
 lurrin_bin=$(realpath -- "$lurrin_bin")
+bench_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 for tool in Xvfb openbox xdotool xclip xprop xwininfo cc timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "missing tool: $tool" >&2; exit 1; }
 done
@@ -84,43 +85,7 @@ for ((i = 0; i < 100; i++)); do
 done
 
 # One line for each rectangle drawn on the window, with the time it came (the X DAMAGE extension).
-cat >"$work/damage_watch.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
-
-int main(int argc, char** argv) {
-    int event_base, error_base;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
-    XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
-    printf("ready\n");
-    fflush(stdout);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != event_base + XDamageNotify) continue;
-        const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)&event;
-        struct timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        printf("damage %d %d %d %d %lld\n", damage->area.x, damage->area.y, damage->area.width,
-               damage->area.height, (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000);
-        fflush(stdout);
-    }
-}
-EOF
-cc -O2 -o "$work/damage_watch" "$work/damage_watch.c" -lXdamage -lX11
+cc -O2 -o "$work/damage_watch" "$bench_dir/linux/damage_watch.c" -lXdamage -lX11
 
 # As bench/keyword_list.h makes them: one phrase in eight with a '"' pair and an '&'.
 keywords_file() {

@@ -5,18 +5,10 @@
 #include <X11/extensions/Xdamage.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
+#include "x_watch.h"
 
 static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return clock_ms(CLOCK_REALTIME);
 }
 
 int main(int argc, char** argv) {

@@ -6,18 +6,10 @@
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
+#include "x_watch.h"
 
 static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return clock_ms(CLOCK_MONOTONIC);
 }
 
 int main(int argc, char** argv) {
@@ -38,10 +30,10 @@ int main(int argc, char** argv) {
     /* Unmanaged, so that the window manager neither frames nor places it. */
     cover_attributes.override_redirect = True;
     cover_attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-    const Window cover = XCreateWindow(
-        display, DefaultRootWindow(display), x, y, (unsigned)attributes.width,
-        (unsigned)attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWOverrideRedirect | CWBackPixel, &cover_attributes);
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, (unsigned)attributes.width,
+                      (unsigned)attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &cover_attributes);
     XSelectInput(display, cover, ExposureMask);
     XMapRaised(display, cover);
     for (;;) {
