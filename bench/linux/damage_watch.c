@@ -12,12 +12,10 @@ static long long now_ms(void) {
 }
 
 int main(int argc, char** argv) {
-    int event_base, error_base;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
+    int event_base;
+    if (argc != 2) return 1;
+    Display* display = open_damage_display(&event_base);
+    if (!display) return 1;
     XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
     XSync(display, False);
     printf("ready\n");

@@ -13,15 +13,13 @@ static long long now_ms(void) {
 }
 
 int main(int argc, char** argv) {
-    int event_base, error_base, x, y;
+    int event_base, x, y;
     Window target, child;
     XWindowAttributes attributes;
     XSetWindowAttributes cover_attributes;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 3 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
+    if (argc != 3) return 1;
+    Display* display = open_damage_display(&event_base);
+    if (!display) return 1;
     target = (Window)strtoul(argv[1], NULL, 0);
     const long long timeout = atoll(argv[2]);
     if (!XGetWindowAttributes(display, target, &attributes)) return 1;

@@ -30,10 +30,9 @@ static long window_pid(Display* display, Window window) {
 }
 
 int main(void) {
-    int event_base, error_base;
-    Display* display = XOpenDisplay(NULL);
-    if (!display || !XDamageQueryExtension(display, &event_base, &error_base)) return 1;
-    XSetErrorHandler(ignore);
+    int event_base;
+    Display* display = open_damage_display(&event_base);
+    if (!display) return 1;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     printf("ready\n");
