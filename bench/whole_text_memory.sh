@@ -50,6 +50,15 @@ until_read() {
     echo $(($(now_ms) - started))
 }
 
+# Step $2 of a round at size $1, keys $4 until box $3 is painted: its ms and its peak.
+painted_step() {
+    local size=$1 step=$2 box=$3
+    reset_peak
+    record "$size" "$step, ms" "$(until_painted "$box" key --delay 0 "$4")"
+    idle
+    record "$size" "$step, peak bytes a character" "$(per_char "$(peak_kib)" "$size")"
+}
+
 round() {
     local size=$1 keywords=$2 chars=$1 t floor base
     # The floor: xclip serving the same bytes to another xclip, from the owner's start.
@@ -66,15 +75,9 @@ round() {
     start_watched "$lurrin_bin" "$main_title"
     base=$(resident_kib)
     record "$size" "resident before the paste, MiB" "$((base / 1024))"
-    reset_peak
-    record "$size" "paste, ms" "$(until_painted "$keywords_box" key --delay 0 ctrl+v)"
-    idle
-    record "$size" "paste, peak bytes a character" "$(per_char "$(peak_kib)" "$chars")"
+    painted_step "$size" paste "$keywords_box" ctrl+v
 
-    reset_peak
-    record "$size" "Generate, ms" "$(until_painted "$output_box" key --delay 0 alt+g)"
-    idle
-    record "$size" "Generate, peak bytes a character" "$(per_char "$(peak_kib)" "$chars")"
+    painted_step "$size" Generate "$output_box" alt+g
 
     # From Generate, Tab five times: Exit, Clear, the title and description boxes, the output box.
     xdotool key --delay 5 Tab Tab Tab Tab Tab
@@ -96,10 +99,7 @@ round() {
     idle
     record "$size" "Copy, peak bytes a character" "$(per_char "$(peak_kib)" "$chars")"
 
-    reset_peak
-    record "$size" "Clear, ms" "$(until_painted "$keywords_box" key --delay 0 alt+c)"
-    idle
-    record "$size" "Clear, peak bytes a character" "$(per_char "$(peak_kib)" "$chars")"
+    painted_step "$size" Clear "$keywords_box" alt+c
     record "$size" "resident after Clear, MiB" "$(($(resident_kib) / 1024))"
     stop_watched
 }
