@@ -32,14 +32,13 @@
 #
 # Usage: floors_e2e.sh BUILD_DIR [RUNS]    (BUILD_DIR holds lurrin and bench/; RUNS default 5)
 # SIZES (bytes, default "1048576 10485760 104857600") and EXPOSE_SIZE change the sizes.
-# shellcheck source-path=SCRIPTDIR source=../tests/e2e/e2e_lib.sh
-source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../tests/e2e/e2e_lib.sh"
+# shellcheck source-path=SCRIPTDIR source=bench_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/bench_lib.sh"
 
 build_dir=${1:-}
 runs=${2:-5}
 read -r -a sizes <<<"${SIZES:-1048576 10485760 104857600}"
 expose_size=${EXPOSE_SIZE:-209715200}
-bench_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 if [[ -z $build_dir || ! -x $build_dir/lurrin || ! -x $build_dir/bench/memcpy_floor ||
     ! -x $build_dir/bench/bare_window ]]; then
     echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin, bench/memcpy_floor and" \
@@ -49,105 +48,14 @@ fi
 build_dir=$(realpath -- "$build_dir")
 # LURRIN_BIN measures another lurrin beside this build's helpers: a build of an earlier commit.
 lurrin_bin=$(realpath -- "${LURRIN_BIN:-$build_dir/lurrin}")
-if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
-    echo "missing the DAMAGE extension's headers (install: libxdamage-dev)" >&2
-    exit 1
-fi
-# The whole run, not one e2e case, is what the library's time limit then bounds.
-export LURRIN_E2E_TIME_LIMIT=${LURRIN_E2E_TIME_LIMIT:-7200}
+need_damage_headers
 
-# The main window's client area is 546 pixels high; above it is the menu bar. Boxes as
-# "left top width height" in the client area; the caret's blinking repaints 16 pixels at most.
-readonly client_height=546 caret_width=16
+# Boxes as "left top width height" in the client area.
 readonly keywords_box="8 304 513 49" output_box="8 400 681 97"
 
-window="" damage_log="" menu_height=0 idle_cursor=""
+idle_cursor=""
 
-# --- helpers compiled for the display ---------------------------------------------------------
-
-compile_helpers() {
-    local helper
-    for helper in damage_watch expose_probe cursor_now; do
-        cc -O2 -o "$work/$helper" "$bench_dir/linux/$helper.c" -lXdamage -lXfixes -lX11 ||
-            fail "could not build $helper"
-    done
-}
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
-
-# Returns once the program's CPU time has stood still (a tick at most) for 300 ms; fails after
-# 10 minutes.
-idle() {
-    local last now still=0 deadline
-    deadline=$(($(now_ms) + 600000))
-    last=$(cpu_ticks)
-    while (($(now_ms) < deadline)); do
-        sleep 0.1
-        now=$(cpu_ticks)
-        if ((now - last <= 1)); then still=$((still + 1)); else still=0; fi
-        last=$now
-        ((still >= 3)) && return 0
-    done
-    fail "the program did not go idle within 10 minutes"
-}
-
-# Starts program $1 (args after it), waits for its window titled $2, gives it the focus and
-# starts a damage watcher on it.
-start_watched() {
-    local program=$1 title=$2 height
-    shift 2
-    start_program "$work/config" "$program"
-    window=$(poll 20000 window_with_title "$title") || fail "no window '$title' within 20 s"
-    activate "$window"
-    height=$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')
-    menu_height=$((height - client_height))
-    damage_log="$work/damage-$program_pid.log"
-    "$work/damage_watch" "$window" >"$damage_log" &
-    remember_pid 2-damage "$!"
-    poll 10000 test -s "$damage_log" >/dev/null || fail "the damage watcher did not start"
-    idle
-}
-
-stop_watched() {
-    stop_pid "$(cat "$work/pids/2-damage")"
-    forget_pid 2-damage
-    stop_pid "$program_pid"
-    forget_pid 1-lurrin
-}
-
-# The time of the first rectangle over box $2 ("left top width height" in the client area),
-# wider than the caret's, after line $1 of the damage log.
-first_paint() {
-    local left top width height
-    read -r left top width height <<<"$2"
-    awk -v since="$1" -v left="$left" -v top="$((top + menu_height))" -v width="$width" \
-        -v height="$height" -v caret="$caret_width" '
-        NR > since && $1 == "damage" && $4 > caret &&
-            $2 < left + width && $2 + $4 > left && $3 < top + height && $3 + $5 > top {
-            print $6
-            exit
-        }' "$damage_log"
-}
-
-# Runs the xdotool commands after box $1; prints the ms from just before them until the box
-# was painted, or "-" when it was not within 5 minutes.
-until_painted() {
-    local box=$1 since started painted deadline
-    shift
-    since=$(wc -l <"$damage_log")
-    started=$(now_ms)
-    xdotool "$@"
-    deadline=$((started + 300000))
-    while painted=$(first_paint "$since" "$box") && [[ -z $painted ]]; do
-        if (($(now_ms) > deadline)); then
-            echo "warning: the box was not painted after: $*" >&2
-            echo "-"
-            return 0
-        fi
-        sleep 0.005
-    done
-    echo $((painted - started))
-}
+# --- the steps ------------------------------------------------------------------------------
 
 settled() {
     xdotool "$@"
@@ -178,15 +86,6 @@ results=""  # set by run, in the work folder
 record() { echo "$1|$2|$3" >>"$results"; }
 
 resident_kib() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$program_pid/status"; }
-
-# As bench/keyword_list.h makes them: one phrase in eight with a '"' pair and an '&'.
-keywords_file() {
-    local unit="" i
-    for ((i = 0; i < 7; i++)); do unit+="web design, seo, html, "; done
-    unit+='"web design", seo & sem, html, '
-    # Only head's status counts: yes and tr end by SIGPIPE once it has enough.
-    (set +o pipefail; yes "$unit" | tr -d '\n' | head -c "$1") >"$2"
-}
 
 # The three tags composed from keywords file $1, the title and the description empty.
 composed_file() {
@@ -392,7 +291,7 @@ run() {
     results="$work/results"
     echo "load at the start: $(cat /proc/loadavg)"
     echo "lurrin: $lurrin_bin"
-    compile_helpers
+    compile_helpers damage_watch expose_probe cursor_now
     for size in "${sizes[@]}"; do
         echo "measuring at $size bytes..." >&2
         keywords="$work/keywords-$size" composed="$work/composed-$size"

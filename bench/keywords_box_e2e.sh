@@ -32,8 +32,8 @@
 # SIZES (bytes, default "1048576 10485760") and IDLE_SECONDS (default 30) change the sizes
 # and the idle time, for a quick look. SHOTS=DIR keeps pictures there: the box after the paste and
 # after typing at the end, and in lurrin the window after each step of the first memory round.
-# shellcheck source-path=SCRIPTDIR source=../tests/e2e/e2e_lib.sh
-source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../tests/e2e/e2e_lib.sh"
+# shellcheck source-path=SCRIPTDIR source=bench_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/bench_lib.sh"
 
 lurrin_bin=${1:-}
 stock_bin=${2:-}
@@ -49,128 +49,39 @@ lurrin_bin=$(realpath -- "$lurrin_bin")
 stock_bin=$(realpath -- "$stock_bin")
 if [[ -n $shots ]]; then mkdir -p "$shots" && shots=$(realpath -- "$shots"); fi
 
-if ! printf '#include <X11/extensions/Xdamage.h>\n' | cc -E - >/dev/null 2>&1; then
-    echo "missing the DAMAGE extension's headers (install: libxdamage-dev)" >&2
-    exit 1
-fi
-bench_dir=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
-# The whole run, not one e2e case, is what the library's time limit then bounds.
-export LURRIN_E2E_TIME_LIMIT=${LURRIN_E2E_TIME_LIMIT:-7200}
+need_damage_headers
 
 readonly lurrin_title="Brisvel - Completely Free Software - Check Out www.ostwick.example"
 readonly stock_title="Stock QLineEdit"
-# The main window's client area is 546 pixels high; above it is the menu bar. The keywords box
-# is at (8, 304), 513 x 49, in both programs; the caret's blinking repaints 10 pixels of it.
-readonly client_height=546 box_x=8 box_y=304 box_width=513 box_height=49 caret_width=16
-
-# The watcher of the drawn rectangles, and the bare window that notes when a key reaches it.
-compile_helpers() {
-    local helper
-    for helper in damage_watch key_lag; do
-        cc -O2 -o "$work/$helper" "$bench_dir/linux/$helper.c" -lXdamage -lX11 ||
-            fail "could not build $helper"
-    done
-}
+# The keywords box is at (8, 304), 513 x 49, in both programs' client areas.
+readonly box_x=8 box_y=304 box_width=513 box_height=49
+readonly keywords_box="$box_x $box_y $box_width $box_height"
 
 # --- the keywords --------------------------------------------------------------------------
-
-# As bench/keyword_list.h makes them: one phrase in eight with a '"' pair and an '&'.
-keywords_file() {
-    local size=$1 file=$2 text
-    text=""
-    for ((i = 0; i < 7; i++)); do text+="web design, seo, html, "; done
-    text+='"web design", seo & sem, html, '
-    while ((${#text} < size)); do text+=$text; done
-    printf '%s' "${text:0:size}" >"$file"
-}
 
 on_clipboard() { timeout 10 xclip -selection clipboard -i <"$1"; }
 clipboard_to() { timeout 120 xclip -o -selection clipboard >"$1" 2>/dev/null; }
 
 # --- one program under measurement ---------------------------------------------------------
 
-window="" damage_log="" box_top=0
+box_top=0
 
+# The box's top in the window, below the menu bar, for the pointer and the pictures.
 start() {
-    local bin=$1 title=$2 height
-    start_program "$work/config" "$bin"
-    window=$(poll 20000 window_with_title "$title") || fail "no window '$title' within 20 s"
-    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    height=$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')
-    box_top=$((height - client_height + box_y))
-    damage_log="$work/damage-$program_pid.log"
-    "$work/damage_watch" "$window" >"$damage_log" &
-    remember_pid 2-damage "$!"
-    poll 10000 test -s "$damage_log" >/dev/null || fail "the damage watcher did not start"
-    idle
-}
-
-stop() {
-    stop_pid "$program_pid"
-    forget_pid 1-lurrin
-    stop_pid "$(cat "$work/pids/2-damage")"
-    forget_pid 2-damage
-}
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
-
-# Returns once the program's CPU time has stood still (a tick at most) for 300 ms, or after
-# $1 ms (default 10 minutes), the program still busy.
-idle() {
-    local cap=${1:-600000} last now still=0 deadline
-    deadline=$(($(now_ms) + cap))
-    last=$(cpu_ticks)
-    while (($(now_ms) < deadline)); do
-        sleep 0.1
-        now=$(cpu_ticks)
-        if ((now - last <= 1)); then still=$((still + 1)); else still=0; fi
-        last=$now
-        ((still >= 3)) && return 0
-    done
-    ((cap < 600000)) && return 0
-    fail "the program did not go idle within 10 minutes"
-}
-
-# The time of the first rectangle over the box, wider than the caret's, after line $1 of the log.
-first_box_paint() {
-    awk -v since="$1" -v left="$box_x" -v top="$box_top" -v width="$box_width" \
-        -v height="$box_height" -v caret="$caret_width" '
-        NR > since && $1 == "damage" && $4 > caret &&
-            $2 < left + width && $2 + $4 > left && $3 < top + height && $3 + $5 > top {
-            print $6
-            exit
-        }' "$damage_log"
-}
-
-# Runs the xdotool commands; prints the ms from just before them until the box was painted for
-# them, or "-" when it was not within 5 minutes.
-until_painted() {
-    local since started painted deadline
-    since=$(wc -l <"$damage_log")
-    started=$(now_ms)
-    xdotool "$@"
-    deadline=$((started + 300000))
-    while painted=$(first_box_paint "$since") && [[ -z $painted ]]; do
-        if (($(now_ms) > deadline)); then
-            echo "warning: the box was not painted after: $*" >&2
-            echo "-"
-            return 0
-        fi
-        sleep 0.01
-    done
-    echo $((painted - started))
+    start_watched "$1" "$2"
+    box_top=$((menu_height + box_y))
 }
 
 # Runs the xdotool commands and lets the program go idle, for 3 s at most.
 settled() {
     xdotool "$@"
-    idle 3000
+    idle_at_most 3000
 }
 
 # Runs the xdotool commands and waits until the box has been painted for them: the way to know
 # that a paste has arrived, where the program may never go idle.
 painted() {
-    [[ $(until_painted "$@") != - ]]
+    [[ $(until_painted "$keywords_box" "$@") != - ]]
 }
 
 # Runs the xdotool commands and waits until the program is idle, however long that takes.
@@ -239,7 +150,7 @@ xdotool_lag() {
     stop_pid "$(cat "$work/pids/3-key-lag")"
     forget_pid 3-key-lag
     timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    idle 3000
+    idle_at_most 3000
 }
 
 # Whether the box holds `expected` (a file): Ctrl+A, Ctrl+C and a look at the clipboard.
@@ -267,18 +178,18 @@ measure() {
     for ((run = 0; run < runs; run++)); do
         clear_box "$name"
         on_clipboard "$keywords"
-        record "$name" "$size" "paste" "$(until_painted key --delay 0 ctrl+v)"
+        record "$name" "$size" "paste" "$(until_painted "$keywords_box" key --delay 0 ctrl+v)"
     done
-    idle 3000
+    idle_at_most 3000
     shot_box "$name-$size-after-paste"
     holds "$keywords" || echo "warning: $name did not hold the $size pasted bytes" >&2
 
     settled key End
     for ((run = 0; run < runs; run++)); do
-        idle 3000
-        record "$name" "$size" "type at the end" "$(until_painted key --delay 0 x)"
+        idle_at_most 3000
+        record "$name" "$size" "type at the end" "$(until_painted "$keywords_box" key --delay 0 x)"
     done
-    idle 3000
+    idle_at_most 3000
     shot_box "$name-$size-after-typing-at-the-end"
     expected="$work/expected"
     { cat "$keywords"; printf 'x%.0s' $(seq "$runs"); } >"$expected"
@@ -290,10 +201,11 @@ measure() {
     settled key Home
     on_clipboard "$first"
     painted key ctrl+v
-    idle 3000
+    idle_at_most 3000
     for ((run = 0; run < runs; run++)); do
-        idle 3000
-        record "$name" "$size" "type in the middle" "$(until_painted key --delay 0 x)"
+        idle_at_most 3000
+        record "$name" "$size" "type in the middle" \
+            "$(until_painted "$keywords_box" key --delay 0 x)"
     done
     { cat "$first"; printf 'x%.0s' $(seq "$runs"); cat "$second"; } >"$expected"
     holds "$expected" || echo "warning: $name: the keys typed in the middle did not land" >&2
@@ -301,9 +213,9 @@ measure() {
     for ((run = 0; run < runs; run++)); do
         settled key Tab
         pointer_to box
-        click=$(until_painted mousedown 1 mouseup 1)
-        end=$(until_painted key --delay 0 End)
-        all=$(until_painted key --delay 0 ctrl+a)
+        click=$(until_painted "$keywords_box" mousedown 1 mouseup 1)
+        end=$(until_painted "$keywords_box" key --delay 0 End)
+        all=$(until_painted "$keywords_box" key --delay 0 ctrl+a)
         record "$name" "$size" "  click" "$click"
         record "$name" "$size" "  End" "$end"
         record "$name" "$size" "  Ctrl+A" "$all"
@@ -319,8 +231,8 @@ measure() {
     for ((run = 0; run < runs; run++)); do
         clear_box "$name"
         painted key ctrl+v
-        idle 3000
-        record "$name" "$size" "Clear" "$(until_painted key --delay 0 alt+c)"
+        idle_at_most 3000
+        record "$name" "$size" "Clear" "$(until_painted "$keywords_box" key --delay 0 alt+c)"
     done
 
     # Idle, the text in the focused box and its caret blinking.
@@ -410,7 +322,7 @@ run() {
     mkdir -p "$work/config"
     results="$work/results"
     echo "load at the start: $(cat /proc/loadavg)"
-    compile_helpers
+    compile_helpers damage_watch key_lag
     for size in "${sizes[@]}"; do
         keywords_file "$size" "$work/keywords-$size"
         for program in lurrin stock; do
@@ -419,11 +331,11 @@ run() {
             echo "measuring $program at $size bytes..." >&2
             start "$bin" "$title"
             measure "$program" "$size" "$work/keywords-$size"
-            stop
+            stop_watched
             # Memory in a fresh program, so that the measurements above do not count.
             start "$bin" "$title"
             memory_rounds "$program" "$size" "$work/keywords-$size"
-            stop
+            stop_watched
         done
     done
     print_table

@@ -172,16 +172,21 @@ ratios() {
         awk '$2 > 0 {printf "%.2f\n", $1 / $2}' | range
 }
 
-print_table() {
+# The table's head, its first two columns named $1 and $2, and a row for each "step|floor" line
+# of standard input.
+table() {
     local step floor
+    printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "$1" "$2" "floor" "floor (ms)" "ratio"
+    printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
+    while IFS='|' read -r step floor; do
+        printf '%-23s | %-21s | %-25s | %-21s | %s\n' "$step" "$(values "$step" | range)" \
+            "$floor" "$(values "floor:$floor" | range)" "$(ratios "$step" "$floor")"
+    done
+}
+
+print_table() {
     if $wine; then
-        printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "step (ms), under Wine" "lurrin.exe" \
-            "floor" "floor (ms)" "ratio"
-        printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
-        while IFS='|' read -r step floor; do
-            printf '%-23s | %-21s | %-25s | %-21s | %s\n' "$step" "$(values "$step" | range)" \
-                "$floor" "$(values "floor:$floor" | range)" "$(ratios "$step" "$floor")"
-        done <<'EOF'
+        table "step (ms), under Wine" lurrin.exe <<'EOF'
 splash painted|splash painted
 splash painted|bare static Qt window
 EOF
@@ -190,13 +195,7 @@ EOF
         echo " each; ranges are smallest-largest (median), ratios run by run)"
         return 0
     fi
-    printf '\n%-23s | %-21s | %-25s | %-21s | %s\n' "step (ms)" "lurrin" "floor" "floor (ms)" \
-        "ratio"
-    printf '%s\n' "------------------------|-----------------------|---------------------------|-----------------------|-----------------"
-    while IFS='|' read -r step floor; do
-        printf '%-23s | %-21s | %-25s | %-21s | %s\n' "$step" "$(values "$step" | range)" \
-            "$floor" "$(values "floor:$floor" | range)" "$(ratios "$step" "$floor")"
-    done <<'EOF'
+    table "step (ms)" lurrin <<'EOF'
 splash painted|splash painted
 splash painted|blank QMainWindow painted
 main window after a key|main window after a key

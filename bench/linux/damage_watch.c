@@ -5,27 +5,17 @@
 #include <X11/extensions/Xdamage.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
+#include "x_watch.h"
 
 static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return clock_ms(CLOCK_REALTIME);
 }
 
 int main(int argc, char** argv) {
-    int event_base, error_base;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 2 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
+    int event_base;
+    if (argc != 2) return 1;
+    Display* display = open_damage_display(&event_base);
+    if (!display) return 1;
     XDamageCreate(display, (Window)strtoul(argv[1], NULL, 0), XDamageReportRawRectangles);
     XSync(display, False);
     printf("ready\n");

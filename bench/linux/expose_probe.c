@@ -6,30 +6,20 @@
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-static int ignore(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0;
-}
+#include "x_watch.h"
 
 static long long now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    return clock_ms(CLOCK_MONOTONIC);
 }
 
 int main(int argc, char** argv) {
-    int event_base, error_base, x, y;
+    int event_base, x, y;
     Window target, child;
     XWindowAttributes attributes;
     XSetWindowAttributes cover_attributes;
-    Display* display = XOpenDisplay(NULL);
-    if (argc != 3 || !display || !XDamageQueryExtension(display, &event_base, &error_base)) {
-        return 1;
-    }
-    XSetErrorHandler(ignore);
+    if (argc != 3) return 1;
+    Display* display = open_damage_display(&event_base);
+    if (!display) return 1;
     target = (Window)strtoul(argv[1], NULL, 0);
     const long long timeout = atoll(argv[2]);
     if (!XGetWindowAttributes(display, target, &attributes)) return 1;
@@ -38,10 +28,10 @@ int main(int argc, char** argv) {
     /* Unmanaged, so that the window manager neither frames nor places it. */
     cover_attributes.override_redirect = True;
     cover_attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-    const Window cover = XCreateWindow(
-        display, DefaultRootWindow(display), x, y, (unsigned)attributes.width,
-        (unsigned)attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWOverrideRedirect | CWBackPixel, &cover_attributes);
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, (unsigned)attributes.width,
+                      (unsigned)attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &cover_attributes);
     XSelectInput(display, cover, ExposureMask);
     XMapRaised(display, cover);
     for (;;) {

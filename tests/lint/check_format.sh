@@ -4,26 +4,14 @@
 # this one is named. Prints clang-format's complaints and the command that fixes them.
 # Usage: check_format.sh SOURCE_DIR; exits 77 (skipped) without git, a checkout or clang-format-14.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=lint_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/lint_lib.sh"
 cd "${1:?usage: check_format.sh SOURCE_DIR}"
 
 formatter=clang-format-14
-for tool in "$formatter" git; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP format: $tool is not installed"
-        exit 77
-    fi
-done
-# Not a checkout, or one that git refuses, as it does one of another owner's.
-if ! problem=$(git rev-parse --is-inside-work-tree 2>&1 >/dev/null); then
-    echo "SKIP format: git lists no files in $PWD: $problem"
-    exit 77
-fi
+need_checkout format "$formatter"
 
-files=()
-while IFS= read -r -d '' file; do
-    # Deleted from the working tree but not yet from the index.
-    [[ -f $file ]] && files+=("$file")
-done < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc')
+mapfile -d '' -t files < <(checkout_files '*.cpp' '*.h' '*.hpp' '*.cc')
 if ((${#files[@]} == 0)); then
     echo "FAIL format: no C++ files found in $PWD"
     exit 1

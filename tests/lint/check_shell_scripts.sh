@@ -5,27 +5,18 @@
 # "# shellcheck disable=SCnnnn # why".
 # Usage: check_shell_scripts.sh SOURCE_DIR; exits 77 (skipped) without git, a checkout or shellcheck.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=lint_lib.sh
+source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/lint_lib.sh"
 cd "${1:?usage: check_shell_scripts.sh SOURCE_DIR}"
 
-for tool in shellcheck git; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP shellcheck: $tool is not installed"
-        exit 77
-    fi
-done
-# Not a checkout, or one that git refuses, as it does one of another owner's.
-if ! problem=$(git rev-parse --is-inside-work-tree 2>&1 >/dev/null); then
-    echo "SKIP shellcheck: git lists no files in $PWD: $problem"
-    exit 77
-fi
+need_checkout shellcheck shellcheck
 
 scripts=()
 while IFS= read -r -d '' file; do
-    [[ -f $file ]] || continue
     if [[ $file == *.sh ]] || head -n 1 -- "$file" | grep -qE '^#!.*[/ ](ba|da)?sh( |$)'; then
         scripts+=("$file")
     fi
-done < <(git ls-files -z --cached --others --exclude-standard)
+done < <(checkout_files .)
 if ((${#scripts[@]} == 0)); then
     echo "FAIL shellcheck: no shell scripts found in $PWD"
     exit 1

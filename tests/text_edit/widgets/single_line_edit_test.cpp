@@ -77,6 +77,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // Pastes `text` into our box and empties the clipboard, so that the box alone holds it;
+    // returns the bytes held before the paste.
+    std::ptrdiff_t pasteForTheBoxAlone(const QString& text) {
+        ours.setFocus();
+        const std::ptrdiff_t before = testing_support::heldBytes();
+        paste(&ours, text);
+        QGuiApplication::clipboard()->clear();
+        return before;
+    }
+
     QWidget window;
     QLineEdit stock{&window};
     SingleLineEdit ours{&window};
@@ -632,11 +642,8 @@ TEST_F(Undo, ClearAndSetTextForgetTheHistory) {
 // A paste is held once, in the box: its undo step takes the text out of the box only when it is
 // undone, and gives it back when it is redone.
 TEST_F(Boxes, ALongPasteIsHeldOnceAndStillUndoesAndRedoes) {
-    ours.setFocus();
     const QString text = keywords(4 << 20);
-    const std::ptrdiff_t before = testing_support::heldBytes();
-    paste(&ours, text);
-    QGuiApplication::clipboard()->clear();
+    const std::ptrdiff_t before = pasteForTheBoxAlone(text);
     ASSERT_EQ(ours.text(), text);
     const std::ptrdiff_t once = text.size() * std::ptrdiff_t{sizeof(char16_t)};
     EXPECT_LT(testing_support::heldBytes() - before, once + once / 4);
@@ -656,11 +663,8 @@ struct ForgetRow {
 class ForgettingALongText : public Boxes, public testing::WithParamInterface<ForgetRow> {};
 
 TEST_P(ForgettingALongText, LeavesNoneOfItsMemoryHeld) {
-    ours.setFocus();
     const QString text = keywords(4 << 20);
-    const std::ptrdiff_t before = testing_support::heldBytes();
-    paste(&ours, text);
-    QGuiApplication::clipboard()->clear();
+    const std::ptrdiff_t before = pasteForTheBoxAlone(text);
     ASSERT_EQ(ours.text(), text);
     ASSERT_GT(testing_support::heldBytes() - before, std::ptrdiff_t{8} << 20);
     GetParam().empty(ours);
