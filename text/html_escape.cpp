@@ -266,9 +266,9 @@ LURRIN_AVX2_FUNCTION std::size_t sumOf32(__m256i counts) {
            static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
 }
 
-// Looked up by a byte's low four bits: the one special that has them (1 for none, which no
-// byte with those bits equals), and how much longer its entity is than the special itself. A
-// byte from 0x80 up looks up 0 and equals nothing.
+// Looked up by a byte's low four bits: the special that has them, or else a value that no byte
+// with those bits equals (0, and 1 for 0000); and how much longer that special's entity is. A
+// byte from 0x80 up looks up 0 and so equals nothing.
 LURRIN_AVX2_FUNCTION __m256i byLowBits(char c2, char c6, char c12, char c14, char otherwise) {
     return _mm256_setr_epi8(otherwise, 0, c2, 0, 0, 0, c6, 0, 0, 0, 0, 0, c12, 0, c14, 0, otherwise,
                             0, c2, 0, 0, 0, c6, 0, 0, 0, 0, 0, c12, 0, c14, 0);
