@@ -106,7 +106,7 @@ void composeCases(benchmark::internal::Benchmark* b) {
     for (const std::int64_t pages : {NewPages, ReusedPages}) {
         for (const std::int64_t escapes : {1, 0}) {
             for (const std::int64_t units :
-                 {1 << 10, 8 << 10, 32 << 10, 256 << 10, 1 << 20, 10 << 20, 16 << 20}) {
+                 {1 << 10, 8 << 10, 32 << 10, 256 << 10, 1 << 20, 10 << 20, 16 << 20, 32 << 20}) {
                 b->Args({units, escapes, pages});
             }
         }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // The vector paths are compiled where the compiler can give them; which of them runs is asked of
 // the processor when the program runs.
@@ -222,6 +223,19 @@ char16_t* writeEscapedFromSse2(char16_t* out, std::u16string_view text, std::siz
 
 #define LURRIN_AVX2_FUNCTION __attribute__((target("avx2")))
 
+// Each entity as eight units, placed by bits 1 to 3 of its character: '"' 0x22, '&' 0x26, '<'
+// 0x3c and '>' 0x3e give 1, 3, 6 and 7.
+struct EntityByLowBits {
+    std::array<std::array<char16_t, 8>, 8> units{};
+    constexpr EntityByLowBits() {
+        for (const char16_t c : std::u16string_view(u"&\"<>")) {
+            const std::u16string_view entity = kEntities[kindOf(c)];
+            for (std::size_t i = 0; i < entity.size(); ++i) units[(c >> 1) & 7][i] = entity[i];
+        }
+    }
+};
+constexpr EntityByLowBits kEntityByLowBits;
+
 LURRIN_AVX2_FUNCTION __m256i load32(const char16_t* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
@@ -252,23 +266,33 @@ LURRIN_AVX2_FUNCTION std::size_t sumOf32(__m256i counts) {
            static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
 }
 
+// Looked up by a byte's low four bits: the special that has them, or else a value that no byte
+// with those bits equals (0, and 1 for 0000); and how much longer that special's entity is. A
+// byte from 0x80 up looks up 0 and so equals nothing.
+LURRIN_AVX2_FUNCTION __m256i byLowBits(char c2, char c6, char c12, char c14, char otherwise) {
+    return _mm256_setr_epi8(otherwise, 0, c2, 0, 0, 0, c6, 0, 0, 0, 0, 0, c12, 0, c14, 0, otherwise,
+                            0, c2, 0, 0, 0, c6, 0, 0, 0, 0, 0, c12, 0, c14, 0);
+}
+
 LURRIN_AVX2_FUNCTION std::size_t growthFromAvx2(std::u16string_view text) {
     const char16_t* const data = text.data();
+    const __m256i specials = byLowBits('"', '&', '<', '>', 1);
+    const __m256i growths =
+        byLowBits(static_cast<char>(growthOf(u'"')), static_cast<char>(growthOf(u'&')),
+                  static_cast<char>(growthOf(u'<')), static_cast<char>(growthOf(u'>')), 0);
+    // Each round adds at most 5 to a byte lane: 51 rounds still fit in one.
+    constexpr int kRounds = 255 / 5;
     std::size_t growth = 0;
     std::size_t at = 0;
     while (at + 32 <= text.size()) {
-        __m256i ampersands = _mm256_setzero_si256();
-        __m256i quotes = _mm256_setzero_si256();
-        __m256i angles = _mm256_setzero_si256();
-        for (int round = 0; round < 255 && at + 32 <= text.size(); ++round, at += 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < kRounds && at + 32 <= text.size(); ++round, at += 32) {
             const __m256i bytes = asBytes32(load32(data + at), load32(data + at + 16));
-            ampersands = _mm256_sub_epi8(ampersands, bytesEqual32(bytes, '&'));
-            quotes = _mm256_sub_epi8(quotes, bytesEqual32(bytes, '"'));
-            angles = _mm256_sub_epi8(
-                angles, bytesEqual32(_mm256_or_si256(bytes, _mm256_set1_epi8(0x02)), '>'));
+            const __m256i special = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(specials, bytes), bytes);
+            lanes = _mm256_add_epi8(lanes,
+                                    _mm256_and_si256(special, _mm256_shuffle_epi8(growths, bytes)));
         }
-        growth += growthOf(u'&') * sumOf32(ampersands) + growthOf(u'"') * sumOf32(quotes) +
-                  growthOf(u'<') * sumOf32(angles);
+        growth += sumOf32(lanes);
     }
     // SSE code after AVX code that left the upper halves set runs slowly until they are cleared.
     _mm256_zeroupper();
@@ -293,21 +317,30 @@ LURRIN_AVX2_FUNCTION char16_t* writeEscapedAvx2(char16_t* out, std::u16string_vi
         }
         // Back into the order of the units.
         const __m256i ordered = _mm256_permute4x64_epi64(bytes, 0xd8);
-        Specials specials;
-        specials.quotes = maskOf32(bytesEqual32(ordered, '"'));
-        specials.less = maskOf32(bytesEqual32(ordered, '<'));
-        specials.greater = maskOf32(bytesEqual32(ordered, '>'));
-        specials.all = specials.quotes | specials.less | specials.greater |
-                       maskOf32(bytesEqual32(ordered, '&'));
+        const __m256i angles = bytesEqual32(_mm256_or_si256(ordered, _mm256_set1_epi8(0x02)), '>');
+        const std::uint32_t all = maskOf32(_mm256_or_si256(
+            angles, bytesEqual32(_mm256_or_si256(ordered, _mm256_set1_epi8(0x04)), '&')));
+        const std::uint64_t quoteMask = maskOf32(bytesEqual32(ordered, '"'));
+        const std::uint64_t angleMask = maskOf32(angles);
+        // Where the next group goes, from the counts alone, so that it waits for no entity:
+        // each special grows by 4, a quote by one more, an angle bracket by one less.
+        const auto count = [](std::uint64_t mask) {
+            return static_cast<std::size_t>(std::popcount(mask));
+        };
+        char16_t* const next =
+            out + 32 + growthOf(u'&') * count(all) + count(quoteMask) - count(angleMask);
         std::size_t placed = 0;  // units of the group in their place
-        for (std::uint32_t left = specials.all; left != 0; left &= left - 1) {
+        for (std::uint32_t left = all; left != 0; left &= left - 1) {
             const auto special = static_cast<std::size_t>(std::countr_zero(left));
-            out = putEntity(out + (special - placed), specials, special);
+            out += special - placed;
+            std::memcpy(out, kEntityByLowBits.units[(data[at + special] >> 1) & 7].data(),
+                        sizeof kEntityByLowBits.units[0]);
+            out += 5 + ((quoteMask >> special) & 1) - ((angleMask >> special) & 1);
             placed = special + 1;
             store32(out, load32(data + at + placed));
             store32(out + 16, load32(data + at + placed + 16));
         }
-        out += 32 - placed;
+        out = next;
     }
     _mm256_zeroupper();
     return writeEscapedFromSse2(out, text, at);
@@ -409,21 +442,58 @@ char16_t* writeEscaped(char16_t* out, std::u16string_view text, EscapePath path)
     return codeOf(path).write(out, text);
 }
 
+namespace {
+
+// Makes `out` `size` units long and has `write` fill what lies past its old end. Where the
+// library lets a string grow without filling it, that work is not done twice.
+template <class Write>
+void growAndWrite(std::u16string& out, std::size_t size, Write write) {
+    const std::size_t from = out.size();
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    out.resize_and_overwrite(size, [&](char16_t* data, std::size_t) {
+        write(data + from);
+        return size;
+    });
+#else
+    out.resize(size);
+    write(out.data() + from);
+#endif
+}
+
+}  // namespace
+
 void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t escaped,
                    EscapePath path) {
     if (escaped == text.size()) {
         out.append(text);
         return;
     }
-    // Only the escaped text's own place is filled with zeros before it is written.
-    const std::size_t at = out.size();
-    out.resize(at + escaped);
-    writeEscaped(out.data() + at, text, path);
+    growAndWrite(out, out.size() + escaped, [&](char16_t* at) { writeEscaped(at, text, path); });
 }
 
 std::u16string escapeAttribute(std::u16string_view text, EscapePath path) {
-    std::u16string out(escapedSize(text, path), u'\0');
-    writeEscaped(out.data(), text, path);
+    const TextPiece piece{text, true};
+    return joinPieces({&piece, 1}, path);
+}
+
+std::u16string joinPieces(std::span<const TextPiece> pieces, EscapePath path) {
+    // The sizes of the few pieces a caller joins stay on the stack.
+    constexpr std::size_t kOnTheStack = 16;
+    std::array<std::size_t, kOnTheStack> fewSizes{};
+    std::vector<std::size_t> manySizes(pieces.size() > kOnTheStack ? pieces.size() : 0);
+    std::size_t* const sizes = manySizes.empty() ? fewSizes.data() : manySizes.data();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        sizes[i] = pieces[i].escaped ? escapedSize(pieces[i].text, path) : pieces[i].text.size();
+        size += sizes[i];
+    }
+    std::u16string out;
+    growAndWrite(out, size, [&](char16_t* at) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::u16string_view text = pieces[i].text;
+            at = sizes[i] == text.size() ? write(at, text) : writeEscaped(at, text, path);
+        }
+    });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,16 @@ void appendEscaped(std::u16string& out, std::u16string_view text, std::size_t es
                    EscapePath path = fastestEscapePath());
 
 std::u16string escapeAttribute(std::u16string_view text, EscapePath path = fastestEscapePath());
+
+// A part of a text being joined: copied as it is, or escaped.
+struct TextPiece {
+    std::u16string_view text;
+    bool escaped = false;
+};
+
+// The pieces one after another, each escaped that asks for it. Each is counted first and then
+// written once into its place, in a string that is never filled with anything else before.
+std::u16string joinPieces(std::span<const TextPiece> pieces, EscapePath path = fastestEscapePath());
 
 // The same escaping written as plainly as it can be, one character at a time and without any
 // cleverness: what the paths above are checked against.

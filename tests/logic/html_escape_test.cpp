@@ -223,6 +223,23 @@ TEST_P(EscapeLongText, AgreesWithTheReferenceOnRandomText) {
     }
 }
 
+TEST_P(EscapeLongText, JoinsPiecesAsTheReferenceDoes) {
+    // Escaped and raw pieces with specials in both, empty ones, and more pieces than the join
+    // keeps the sizes of on its stack.
+    std::mt19937 random(20261231);
+    for (const std::size_t count : {0u, 1u, 7u, 16u, 17u, 40u}) {
+        std::vector<std::u16string> texts;
+        std::u16string expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            texts.push_back(randomText(random, (i * 37) % 150, 150));
+            expected += i % 3 == 1 ? texts.back() : escapeAttributeForReference(texts.back());
+        }
+        std::vector<TextPiece> pieces;
+        for (std::size_t i = 0; i < count; ++i) pieces.push_back({texts[i], i % 3 != 1});
+        EXPECT_EQ(joinPieces(pieces, GetParam()), expected) << count << " pieces";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, EscapeLongText, testing::ValuesIn(kEscapePaths), EscapePathName());
 
 }  // namespace
