@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 #include "about_window_fixture.h"
 #include "support/case_name.h"
+#include "window_kit/access_key_button.h"
 
 namespace lurrin {
 namespace {
@@ -120,10 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AboutWindow, AltSClicksSystemInfoAndTheWindowStaysOpen) {
     openAbout([&](QDialog* about) {
         QSignalSpy clicked(button(about, "cmdSysInfo"), &QPushButton::clicked);
+        QElapsedTimer sinceTheKey;
+        sinceTheKey.start();
         QTest::keyClick(about->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        // At once, while the key is handled; the press shows for a moment after.
+        const bool shownDown = button(about, "cmdSysInfo")->isDown();
+        // At once, while the key is handled; the press shows for a moment after, which on a
+        // loaded machine may be over before the key's events are done with.
         EXPECT_EQ(clicked.count(), 1);
-        EXPECT_TRUE(button(about, "cmdSysInfo")->isDown());
+        if (sinceTheKey.elapsed() < AccessKeyButton::kPressShownMs) {
+            EXPECT_TRUE(shownDown);
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !button(about, "cmdSysInfo")->isDown(); }));
         EXPECT_EQ(launcher.launched.size(), 1u);
         EXPECT_TRUE(about->isVisible());
