@@ -1,0 +1,58 @@
+#include "window_kit/long_step.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+#include "window_kit/busy_cursor.h"
+
+namespace lurrin {
+
+namespace {
+
+bool running = false;
+std::function<void()> beforeWork;
+
+}  // namespace
+
+bool longStepRunning() {
+    return running;
+}
+
+void long_step_testing::setBeforeWork(std::function<void()> hook) {
+    beforeWork = std::move(hook);
+}
+
+void long_step_detail::run(std::size_t units, const std::function<void()>& work) {
+    if (units <= kBusyCursorUnits) {
+        work();
+        return;
+    }
+    const BusyCursor busy;
+    running = true;
+    std::exception_ptr failure;
+    const std::function<void()> hook = beforeWork;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            if (hook) hook();
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    // Queued to this thread, so that the loop ends on its next turn even when the work is over
+    // before the loop starts.
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // A quit of the whole program ends every loop at once, this one too, before the work is
+    // done: its result is still waited for and applied, and the program ends after that.
+    worker->wait();
+    running = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace lurrin
