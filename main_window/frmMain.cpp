@@ -277,12 +277,14 @@ std::size_t frmMain::inputUnits() const {
 
 void frmMain::Command1_Click() {
     if (longStepRunning()) return;
-    // The input boxes change only by input, which waits for the step.
-    std::u16string composed = runLongStep(inputUnits(), [this] {
-        return composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView());
+    // The input boxes change only by input, which waits for the step. The composed text is cut
+    // into the output box's lines there too, a look through the whole of it.
+    CutText composed = runLongStep(inputUnits(), [this] {
+        return cutIntoLines(
+            composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
     });
     {
-        const BusyCursor busy = BusyCursor::forUnits(composed.size());
+        const BusyCursor busy = BusyCursor::forUnits(composed.length());
         Text1->setText(std::move(composed));
     }
     Label9->show();

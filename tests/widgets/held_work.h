@@ -23,15 +23,25 @@ public:
     }
     ~HeldWork() {
         release();
+        release();
         long_step_testing::setBeforeWork({});
     }
     HeldWork(const HeldWork&) = delete;
     HeldWork& operator=(const HeldWork&) = delete;
 
+    // Lets the work go past awaitRelease(n) for every n up to the count of releases so far.
     void release() {
         const std::lock_guard lock(mutex_);
-        released_ = true;
+        ++releases_;
         changed_.notify_all();
+    }
+    // For the work itself, on its worker: waits for the `count`th release.
+    void awaitRelease(int count) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, std::chrono::seconds(30),
+                               [this, count] { return releases_ >= count; })) {
+            heldTooLong_ = true;
+        }
     }
     // How many long steps' work came here, and whether each came on a thread of its own.
     int arrivals() const {
@@ -57,13 +67,13 @@ private:
             onUiThread_ = true;
             return;
         }
-        heldTooLong_ =
-            !changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+        lock.unlock();
+        awaitRelease(1);
     }
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    bool released_ = false;
+    int releases_ = 0;
     int arrivals_ = 0;
     bool onUiThread_ = false;
     bool heldTooLong_ = false;

@@ -58,14 +58,17 @@ TEST(LongStep, WorksOnAWorkerWhileTheWindowPaintsAndGivesItsResultAfter) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bool cursorWhilePainting = false;
+    // The work, once let go, waits for a second turn of the loop: the loop goes on turning.
     const PaintDuringStep paint(&window, [&] {
         cursorWhilePainting = busyCursorShown();
         held.release();
+        QTimer::singleShot(0, &window, [&held] { held.release(); });
     });
     QTimer::singleShot(0, &window, [&window] { window.update(); });
     QThread* ranOn = nullptr;
     const std::u16string result = runLongStep(kLong, [&] {
         ranOn = QThread::currentThread();
+        held.awaitRelease(2);
         return std::u16string(u"done");
     });
     EXPECT_EQ(result, u"done");
@@ -150,6 +153,8 @@ TEST_P(LongStepWhile, TheWorkRunsTheWindowPaintsAndNothingIsAppliedBeforeItEnds)
     const std::u16string keywords(kLong, u'k');
     box("Text3")->setText("t");
     box("Text4")->setText("d");
+    box("Text2")->setText("before");
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
     box("Text2")->setText(toQString(keywords));
     if (step == Step::Copy) QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
