@@ -37,6 +37,7 @@ public:
     }
     // For the work itself, on its worker: waits for the `count`th release.
     void awaitRelease(int count) {
+        if (onTheUiThread()) return;
         std::unique_lock lock(mutex_);
         if (!changed_.wait_for(lock, std::chrono::seconds(30),
                                [this, count] { return releases_ >= count; })) {
@@ -59,11 +60,14 @@ public:
     }
 
 private:
+    // Held on the UI thread, nothing could ever let the work go.
+    static bool onTheUiThread() {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
     void arrive() {
         std::unique_lock lock(mutex_);
         ++arrivals_;
-        // Held on the UI thread, nothing could ever let it go.
-        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        if (onTheUiThread()) {
             onUiThread_ = true;
             return;
         }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -58,16 +59,18 @@ TEST(LongStep, WorksOnAWorkerWhileTheWindowPaintsAndGivesItsResultAfter) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bool cursorWhilePainting = false;
-    // The work, once let go, waits for a second turn of the loop: the loop goes on turning.
     const PaintDuringStep paint(&window, [&] {
         cursorWhilePainting = busyCursorShown();
         held.release();
-        QTimer::singleShot(0, &window, [&held] { held.release(); });
     });
-    QTimer::singleShot(0, &window, [&window] { window.update(); });
     QThread* ranOn = nullptr;
+    // The work asks for the paint only once it runs, and waits for it: the loop turns while the
+    // work does.
+    held.release();
     const std::u16string result = runLongStep(kLong, [&] {
         ranOn = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.update(); }, Qt::QueuedConnection);
         held.awaitRelease(2);
         return std::u16string(u"done");
     });
@@ -80,6 +83,36 @@ TEST(LongStep, WorksOnAWorkerWhileTheWindowPaintsAndGivesItsResultAfter) {
     EXPECT_TRUE(cursorWhilePainting);
     EXPECT_FALSE(longStepRunning());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// As Exit ends the program, or the session does: every event loop ends at once.
+TEST(LongStep, AQuitOfTheProgramDuringTheWorkStillWaitsForItsResult) {
+    HeldWork held;
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const PaintDuringStep paint(&window, [&held] {
+        QCoreApplication::exit(0);
+        held.release();
+    });
+    const std::u16string keywords(kLong, u'k');
+    std::atomic<bool> workDone = false;
+    held.release();
+    const std::u16string result = runLongStep(kLong, [&] {
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.update(); }, Qt::QueuedConnection);
+        held.awaitRelease(2);
+        std::u16string composed = composeMetaTags(u"", u"", keywords);
+        workDone = true;
+        return composed;
+    });
+    EXPECT_TRUE(workDone) << "the step ended before its work";
+    EXPECT_TRUE(paint.painted());
+    EXPECT_EQ(result.size(), 103 + kLong);
+    EXPECT_FALSE(longStepRunning());
+    // The quit holds for every loop until the program's own runs again: it runs, to end at once.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 struct WorkFailed : std::runtime_error {
