@@ -277,16 +277,14 @@ std::size_t frmMain::inputUnits() const {
 
 void frmMain::Command1_Click() {
     if (longStepRunning()) return;
+    const BusyCursor busy = BusyCursor::forUnits(inputUnits());
     // The input boxes change only by input, which waits for the step. The composed text is cut
     // into the output box's lines there too, a look through the whole of it.
     CutText composed = runLongStep(inputUnits(), [this] {
         return cutIntoLines(
             composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
     });
-    {
-        const BusyCursor busy = BusyCursor::forUnits(composed.length());
-        Text1->setText(std::move(composed));
-    }
+    Text1->setText(std::move(composed));
     Label9->show();
     Text1->show();
     Command4->show();
@@ -321,6 +319,7 @@ void frmMain::Command4_Click() {
     // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16. The output box
     // changes only by input, which waits for the step.
     const LineStore& lines = Text1->lines();
+    const BusyCursor busy = BusyCursor::forUnits(lines.length());
     CopiedBytes copied = runLongStep(lines.length(), [&lines] {
         CopiedBytes made;
         if (const std::optional<std::size_t> bytes = copiedUtf8Length(lines)) {
