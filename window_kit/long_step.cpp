@@ -1,5 +1,7 @@
 #include "window_kit/long_step.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <exception>
@@ -13,6 +15,21 @@ namespace {
 
 bool running = false;
 std::function<void()> beforeWork;
+
+// Text dropped from another program comes as a message of the window system, not as input, so
+// the loop would deliver it into a box the work may be reading: it is refused while the step
+// runs.
+class DropRefusal : public QObject {
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+            return false;
+        }
+        event->ignore();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -41,6 +58,8 @@ void long_step_detail::run(std::size_t units, const std::function<void()>& work)
             failure = std::current_exception();
         }
     }));
+    DropRefusal refusal;
+    QCoreApplication::instance()->installEventFilter(&refusal);
     QEventLoop loop;
     // Queued to this thread, so that the loop ends on its next turn even when the work is over
     // before the loop starts.

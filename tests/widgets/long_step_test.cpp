@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
@@ -244,6 +246,58 @@ INSTANTIATE_TEST_SUITE_P(Steps, LongStepWhile,
                          testing::Values(StepCase{"Generate", Step::Generate},
                                          StepCase{"Copy", Step::Copy}),
                          CaseName());
+
+// What changes a box outside the input that a step holds: text dropped from another program,
+// which comes as a message of the window system, and a screen reader's edit.
+struct OutsideEditCase {
+    const char* name;
+    void (*edit)(QWidget* box);
+    friend void PrintTo(const OutsideEditCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LongStepOutsideEdit : public LongStepWindow,
+                            public testing::WithParamInterface<OutsideEditCase> {};
+
+TEST_P(LongStepOutsideEdit, IsRefusedWhileTheWorkReadsTheBoxAndTakenAfter) {
+    const std::u16string keywords(kLong, u'k');
+    box("Text3")->setText("t");
+    box("Text4")->setText("d");
+    SingleLineEdit* keywordsBox = box("Text2");
+    keywordsBox->setText(toQString(keywords));
+
+    HeldWork held;
+    std::size_t lengthDuring = 0;
+    click(Step::Generate, held, [&] {
+        GetParam().edit(keywordsBox);
+        lengthDuring = keywordsBox->textView().size();
+    });
+    EXPECT_EQ(lengthDuring, keywords.size()) << "the box changed while the work read it";
+    EXPECT_TRUE(output()->text() == composedForTheBox(keywords));
+    GetParam().edit(keywordsBox);
+    EXPECT_EQ(keywordsBox->textView().size(), keywords.size() + 3)
+        << "the edit does nothing outside a step either";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, LongStepOutsideEdit,
+    testing::Values(
+        OutsideEditCase{"Drop",
+                        [](QWidget* box) {
+                            QMimeData dragged;
+                            dragged.setText(QStringLiteral("zzz"));
+                            const QPoint at(5, 5);
+                            QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+                            QCoreApplication::sendEvent(box, &enter);
+                            QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+                            QCoreApplication::sendEvent(box, &drop);
+                        }},
+        OutsideEditCase{
+            "ScreenReader",
+            [](QWidget* box) {
+                QAccessible::queryAccessibleInterface(box)->editableTextInterface()->insertText(
+                    0, QStringLiteral("zzz"));
+            }}),
+    CaseName());
 
 // Keywords of `units` units with HTML's specials or a lone surrogate put among them.
 struct ResultCase {
