@@ -42,7 +42,7 @@ void long_step_testing::setBeforeWork(std::function<void()> hook) {
 }
 
 void long_step_detail::run(std::size_t units, const std::function<void()>& work) {
-    if (units <= kBusyCursorUnits) {
+    if (units <= kLongStepUnits) {
         work();
         return;
     }

@@ -8,10 +8,16 @@
 
 namespace lurrin {
 
+// Past this many UTF-16 units a whole-text step takes long enough, on a loaded machine, to keep
+// the window from repainting for a tenth of a second. Below it the step is quicker here: a
+// worker measured slower by more than the wait it saves (its start, and the wake-ups of both
+// threads), 10 MiB of keywords Generated in 33-74 ms on a worker against 28-32 ms here.
+inline constexpr std::size_t kLongStepUnits = std::size_t{16} << 20;
+
 // A whole-text step (Generate, Copy) over a long text: the work runs on a worker thread while
 // this thread turns a local event loop that paints, answers the window system and serves the
 // clipboard, but holds the user's input until the step is over, with the busy cursor up. A
-// step over at most kBusyCursorUnits units runs here and now, as any handler does.
+// step over at most kLongStepUnits units runs here and now, as any handler does.
 //
 // The work must read only what nothing but input could change; its result is given back on
 // this thread, to be applied here. An exception it throws is thrown again here. While a long

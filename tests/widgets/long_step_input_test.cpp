@@ -13,7 +13,6 @@
 #include "main_window/meta_tags.h"
 #include "support/widgets/main_window_fixture.h"
 #include "text_edit/core/line_store.h"
-#include "window_kit/busy_cursor.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
@@ -30,7 +29,7 @@ protected:
 // A key comes as the window system brings it, queued for the event loop, while the step's work
 // is held; the loop turns twice more before the work is let go.
 TEST_F(LongStepInput, AKeyDuringGenerateWaitsForItAndGoesToTheBoxAfter) {
-    const std::u16string text(kBusyCursorUnits + 1, u'k');
+    const std::u16string text(kLongStepUnits + 1, u'k');
     keywords()->setText(toQString(text));
     keywords()->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));

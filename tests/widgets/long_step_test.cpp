@@ -22,7 +22,6 @@
 #include "main_window/meta_tags.h"
 #include "support/case_name.h"
 #include "support/widgets/main_window_fixture.h"
-#include "window_kit/busy_cursor.h"
 #include "window_kit/long_step.h"
 #include "window_kit/qt_text.h"
 
@@ -32,7 +31,7 @@ namespace {
 using testing_support::HeldWork;
 using testing_support::PaintDuringStep;
 
-constexpr std::size_t kLong = kBusyCursorUnits + 1;
+constexpr std::size_t kLong = kLongStepUnits + 1;
 
 bool busyCursorShown() {
     return QGuiApplication::overrideCursor() != nullptr &&
@@ -43,7 +42,7 @@ TEST(LongStep, OfFewUnitsRunsOnTheCallingThreadAndShowsNoCursor) {
     HeldWork held;
     QThread* ranOn = nullptr;
     bool cursor = true;
-    const int result = runLongStep(kBusyCursorUnits, [&] {
+    const int result = runLongStep(kLongStepUnits, [&] {
         ranOn = QThread::currentThread();
         cursor = busyCursorShown();
         return 7;
