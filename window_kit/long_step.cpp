@@ -6,6 +6,7 @@
 #include <QThread>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "window_kit/busy_cursor.h"
 
@@ -47,7 +48,7 @@ void long_step_detail::run(std::size_t units, const std::function<void()>& work)
         return;
     }
     const BusyCursor busy;
-    running = true;
+    const bool wasRunning = std::exchange(running, true);
     std::exception_ptr failure;
     const std::function<void()> hook = beforeWork;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -70,7 +71,7 @@ void long_step_detail::run(std::size_t units, const std::function<void()>& work)
     // A quit of the whole program ends every loop at once, this one too, before the work is
     // done: its result is still waited for and applied, and the program ends after that.
     worker->wait();
-    running = false;
+    running = wasRunning;
     if (failure) std::rethrow_exception(failure);
 }
 
