@@ -34,6 +34,7 @@
 #include "window_kit/busy_cursor.h"
 #include "window_kit/fixed_colour_label.h"
 #include "window_kit/loaded_windows.h"
+#include "window_kit/long_step.h"
 #include "window_kit/message_box.h"
 #include "window_kit/pictures.h"
 #include "window_kit/qt_text.h"
@@ -43,6 +44,13 @@
 namespace lurrin {
 
 namespace {
+
+// What Copy puts on the clipboard: UTF-8, or UTF-16 for a text that UTF-8 cannot hold exactly.
+struct CopiedBytes {
+    QByteArray utf8;
+    QString utf16;
+    bool isUtf16 = false;
+};
 
 constexpr int kClientWidthTwips = 10725;
 constexpr int kClientHeightTwips = 8190;
@@ -268,11 +276,19 @@ std::size_t frmMain::inputUnits() const {
 }
 
 void frmMain::Command1_Click() {
+    if (longStepRunning()) return;
     const BusyCursor busy = BusyCursor::forUnits(inputUnits());
-    Text1->setText(composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
+    // The input boxes change only by input, which waits for the step. The composed text is cut
+    // into the output box's lines there too, a look through the whole of it.
+    CutText composed = runLongStep(inputUnits(), [this] {
+        return cutIntoLines(
+            composeMetaTags(Text3->textView(), Text4->textView(), Text2->textView()));
+    });
+    Text1->setText(std::move(composed));
     Label9->show();
     Text1->show();
     Command4->show();
+    closeIfAskedDuringStep();
 }
 
 void frmMain::Command2_Click() {
@@ -283,6 +299,7 @@ void frmMain::Command2_Click() {
 }
 
 void frmMain::Command3_Click() {
+    if (longStepRunning()) return;
     const BusyCursor busy = BusyCursor::forUnits(inputUnits() + Text1->lines().length());
     Text2->clear();
     for (SingleLineEdit* box : {Text3, Text4}) box->clear();
@@ -297,19 +314,40 @@ void frmMain::Command3_Click() {
 }
 
 void frmMain::Command4_Click() {
-    const BusyCursor busy = BusyCursor::forUnits(Text1->lines().length());
+    if (longStepRunning()) return;
     // The clipboard's bytes are made once, from the box's lines, and handed to other programs as
-    // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16.
-    auto* copied = new QMimeData;
-    if (const std::optional<std::size_t> bytes = copiedUtf8Length(Text1->lines())) {
-        QByteArray utf8(static_cast<qsizetype>(*bytes), Qt::Uninitialized);
-        writeCopiedUtf8(Text1->lines(), utf8.data());
-        copied->setData(QStringLiteral("text/plain"), utf8);
+    // they are; only a text that UTF-8 cannot hold exactly goes as UTF-16. The output box
+    // changes only by input, which waits for the step.
+    const LineStore& lines = Text1->lines();
+    const BusyCursor busy = BusyCursor::forUnits(lines.length());
+    CopiedBytes copied = runLongStep(lines.length(), [&lines] {
+        CopiedBytes made;
+        if (const std::optional<std::size_t> bytes = copiedUtf8Length(lines)) {
+            made.utf8 = QByteArray(static_cast<qsizetype>(*bytes), Qt::Uninitialized);
+            writeCopiedUtf8(lines, made.utf8.data());
+        } else {
+            made.utf16 = toQString(withCrLfLineBreaks(lines.text()));
+            made.isUtf16 = true;
+        }
+        return made;
+    });
+    auto* offered = new QMimeData;
+    if (copied.isUtf16) {
+        offered->setText(copied.utf16);
     } else {
-        copied->setText(toQString(withCrLfLineBreaks(Text1->text())));
+        offered->setData(QStringLiteral("text/plain"), copied.utf8);
     }
-    QGuiApplication::clipboard()->setMimeData(copied);
+    QGuiApplication::clipboard()->setMimeData(offered);
     Text1->selectAll();
+    closeIfAskedDuringStep();
+}
+
+// A close asked for while a long step ran waited for it, so that the step's result is kept:
+// what Copy put on the clipboard then goes to the clipboard manager as the program ends.
+void frmMain::closeIfAskedDuringStep() {
+    if (!closeAskedDuringStep_) return;
+    closeAskedDuringStep_ = false;
+    close();
 }
 
 void frmMain::mnuHelpAbout_Click() {
@@ -327,6 +365,11 @@ void frmMain::mnuInfo_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (longStepRunning()) {
+        closeAskedDuringStep_ = true;
+        event->ignore();
+        return;
+    }
     if (!endingWithoutUnload_) Form_Unload();
     event->accept();
 }

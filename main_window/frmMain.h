@@ -46,6 +46,7 @@ private:
     void mnuInfo_Click();
     void Form_Unload();
     void saveGeometrySettings();
+    void closeIfAskedDuringStep();
 
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
@@ -71,6 +72,7 @@ private:
 
     // Set once Exit is confirmed: the program then ends without the closing work.
     bool endingWithoutUnload_ = false;
+    bool closeAskedDuringStep_ = false;
 };
 
 }  // namespace lurrin

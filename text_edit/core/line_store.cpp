@@ -153,9 +153,8 @@ void LineStore::setText(std::u16string_view text) {
     lines_ = splitLines(text);
 }
 
-void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* previous) {
-    // The longest line keeps the text's own buffer, its head moved off in place; only the other
-    // lines are copied out. Generate's keywords line may be millions long, the others short.
+CutText cutIntoLines(std::u16string&& text) {
+    // Generate's keywords line may be millions long, the others short.
     std::size_t count = 0;
     std::size_t longest = 0;
     std::size_t longestStart = 0;
@@ -168,7 +167,8 @@ void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* pre
         }
         ++count;
     });
-    std::vector<std::u16string> lines;
+    CutText cut;
+    std::vector<std::u16string>& lines = cut.lines_;
     lines.reserve(count);
     forEachLine(text, [&](std::size_t start, std::size_t end) {
         if (lines.size() == longest) {
@@ -183,8 +183,22 @@ void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* pre
     // keep it; the fresh vector lets it go.
     if (count == 1) text.shrink_to_fit();
     lines[longest] = std::move(text);
+    return cut;
+}
+
+std::size_t CutText::length() const {
+    std::size_t total = lines_.size() - 1;
+    for (const std::u16string& line : lines_) total += line.size();
+    return total;
+}
+
+void LineStore::takeText(std::u16string&& text, std::vector<std::u16string>* previous) {
+    takeText(cutIntoLines(std::move(text)), previous);
+}
+
+void LineStore::takeText(CutText&& text, std::vector<std::u16string>* previous) {
     if (previous) *previous = std::move(lines_);
-    lines_ = std::move(lines);
+    lines_ = std::move(text.lines_);
 }
 
 std::u16string LineStore::text() const {

@@ -28,6 +28,24 @@ struct LineChange {
     bool inPlace() const { return removedLines == 1 && insertedLines == 1; }
 };
 
+// A text cut into the lines a LineStore holds, without their breaks: its longest line keeps the
+// text's own buffer, its head moved off in place, and only the other lines are copied. Cutting
+// a long text takes a look through it and a move of its buffer; it may be done on another
+// thread, and the lines taken in at once.
+class CutText {
+public:
+    std::size_t lineCount() const { return lines_.size(); }
+    // Code units, one for each line break.
+    std::size_t length() const;
+
+private:
+    CutText() = default;
+    friend CutText cutIntoLines(std::u16string&& text);
+    friend class LineStore;
+    std::vector<std::u16string> lines_;
+};
+CutText cutIntoLines(std::u16string&& text);
+
 // The output box's text as lines, without their breaks. CR LF, CR and LF end a line; everything
 // else is text, kept exactly as given so that it copies as it was typed: the Unicode line and
 // paragraph separators too, which a QPlainTextEdit would take for breaks, and no-break spaces.
@@ -39,6 +57,7 @@ public:
     // The text is moved in: its longest line keeps its buffer, and only the others are copied.
     // The old lines go to `previous` when it is given, else they are freed at once.
     void takeText(std::u16string&& text, std::vector<std::u16string>* previous = nullptr);
+    void takeText(CutText&& text, std::vector<std::u16string>* previous = nullptr);
     // The lines joined by LF.
     std::u16string text() const;
     std::u16string textBetween(TextPos from, TextPos to) const;

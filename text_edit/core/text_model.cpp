@@ -63,14 +63,18 @@ std::size_t TextModel::takenLength(std::u16string_view text, std::size_t replace
 
 std::vector<std::u16string> TextModel::clearAndTake() {
     std::vector<std::u16string> previous;
-    replaceAll({}, &previous);
+    replaceAll(std::u16string(), &previous);
     return previous;
 }
 
 void TextModel::replaceAll(std::u16string text, std::vector<std::u16string>* previous) {
+    text.resize(takenLength(text, store_.length()));
+    replaceAll(cutIntoLines(std::move(text)), previous);
+}
+
+void TextModel::replaceAll(CutText text, std::vector<std::u16string>* previous) {
     const TextSelection before = offsets();
     const bool hadText = store_.length() > 0;
-    text.resize(takenLength(text, store_.length()));
     preedit_ = {};
     history_.clear();
 

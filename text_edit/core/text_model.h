@@ -110,7 +110,13 @@ public:
     // Replaces the whole text and forgets the history, as a Windows edit box forgets its undo
     // when its text is set. A single line keeps the caret at the end, lines at the start.
     void setText(std::u16string text) { replaceAll(std::move(text), nullptr); }
-    void clear() { setText({}); }
+    // The same for lines, with a text cut where it suited the caller (a long one on another
+    // thread); for a box of lines, whose lines it takes as they are.
+    // The old lines go to `previous` when it is given, else they are freed at once.
+    void setText(CutText text, std::vector<std::u16string>* previous = nullptr) {
+        replaceAll(std::move(text), previous);
+    }
+    void clear() { setText(std::u16string()); }
     // Clears as clear() does, and hands over the lines the text had instead of freeing them,
     // so that a long text's pages can be given back once the cleared box has been drawn.
     std::vector<std::u16string> clearAndTake();
@@ -165,6 +171,7 @@ public:
 
 private:
     void replaceAll(std::u16string text, std::vector<std::u16string>* previous);
+    void replaceAll(CutText text, std::vector<std::u16string>* previous);
     // How much of `text` the box takes in place of `replacedUnits` of its text.
     std::size_t takenLength(std::u16string_view text, std::size_t replacedUnits) const;
     // Changes the text without a word to the history, as undo and redo do, and tells of it.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QThreadPool>
 #include <memory>
 #include <utility>
 
@@ -32,6 +33,12 @@ private:
     std::function<void()> work_;
 };
 
+std::size_t unitsIn(const std::vector<std::u16string>& lines) {
+    std::size_t units = 0;
+    for (const std::u16string& line : lines) units += line.size();
+    return units;
+}
+
 }  // namespace
 
 void afterRepaint(std::function<void()> work) {
@@ -39,10 +46,15 @@ void afterRepaint(std::function<void()> work) {
                                 Qt::LowEventPriority);
 }
 
+void freeOnAWorker(std::vector<std::u16string> lines) {
+    if (unitsIn(lines) < kFreedLaterFrom) return;
+    // The application waits for the pool's work as it ends.
+    auto held = std::make_shared<std::vector<std::u16string>>(std::move(lines));
+    QThreadPool::globalInstance()->start([held = std::move(held)] { held->clear(); });
+}
+
 void freeAfterRepaint(std::vector<std::u16string> lines) {
-    std::size_t units = 0;
-    for (const std::u16string& line : lines) units += line.size();
-    if (units < kFreedLaterFrom) return;
+    if (unitsIn(lines) < kFreedLaterFrom) return;
     auto held = std::make_shared<std::vector<std::u16string>>(std::move(lines));
     afterRepaint([held] { held->clear(); });
 }

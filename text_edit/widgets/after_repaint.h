@@ -15,6 +15,10 @@ void afterRepaint(std::function<void()> work);
 // shows at once and gives the pages back after; a short text is freed here and now.
 void freeAfterRepaint(std::vector<std::u16string> lines);
 
+// Frees a long text's lines on a worker thread, so that the window goes on while hundreds of
+// megabytes' pages go back; a short text is freed here and now.
+void freeOnAWorker(std::vector<std::u16string> lines);
+
 // Likewise for what a long text's view held, its measurements: tens of megabytes for hundreds.
 template <class Held>
 void freeAfterRepaint(Held held) {

@@ -20,6 +20,7 @@
 #include "text_edit/widgets/input/key_commands.h"
 #include "text_edit/widgets/shaped_line.h"
 #include "text_edit/widgets/text_steps.h"
+#include "window_kit/long_step.h"
 #include "window_kit/qt_text.h"
 
 namespace lurrin {
@@ -41,6 +42,9 @@ void EditorBox::paste() {
 }
 
 void EditorBox::replaceText(int start, int end, const QString& text) {
+    // A screen reader's edit comes outside input, which a long step holds; the step's work may
+    // be reading this text.
+    if (longStepRunning()) return;
     model_.replaceOffsets(unitsFrom(start), unitsFrom(end), toU16(text), EditKind::Separate);
 }
 

@@ -39,6 +39,12 @@ void MultiLineEdit::setText(std::u16string text) {
     model_.setText(std::move(text));
 }
 
+void MultiLineEdit::setText(CutText text) {
+    std::vector<std::u16string> previous;
+    model_.setText(std::move(text), &previous);
+    freeOnAWorker(std::move(previous));
+}
+
 QString MultiLineEdit::toPlainText() const {
     return toQString(model_.text());
 }

@@ -44,6 +44,9 @@ public:
     void setPlainText(const QString& text);
     // The text moved in, not copied: its longest line keeps the string's buffer.
     void setText(std::u16string text);
+    // The same, with a text cut into lines where it suited the caller; a long old text is freed
+    // on a worker.
+    void setText(CutText text);
     // The lines joined by LF, every other character exactly as typed.
     QString toPlainText() const;
     std::u16string text() const { return model_.text(); }
