@@ -311,11 +311,23 @@ open_information() {
     echo "$info"
 }
 
+# A visible menu of the program's, such as Alt+H drops down; prints its id.
+menu_shown() {
+    local id
+    for id in $(visible_windows); do
+        if property_has "$id" _NET_WM_WINDOW_TYPE _MENU; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
 open_about() {
     local main=$1 about
     activate "$main"
     keys alt+h
-    sleep 0.3
+    poll 5000 menu_shown >/dev/null || fail "Alt+H dropped down no menu"
     keys a
     about=$(poll 5000 window_with_title "About Lurrin") ||
         fail "Alt+H, A opened no window titled 'About Lurrin'"

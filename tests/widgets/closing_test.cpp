@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
-    main->move(40, 30);
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::moveAndWait(main, QPoint(40, 30)));
     const QRect frame = main->frameGeometry();
     main->close();
     destroyClosedWindows();
@@ -77,8 +76,7 @@ TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
     main->close();
     destroyClosedWindows();
     openMain();
-    main->move(300, 200);
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::moveAndWait(main, QPoint(300, 200)));
     const int left = main->frameGeometry().x();
     main->close();
 

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "settings_store.h"
 
@@ -36,6 +38,57 @@ void answerModal(const std::function<void()>& open, const std::function<void(QWi
     });
     poll->start(10);
     open();
+}
+
+namespace {
+
+// Long enough for the slowest loaded run; only a program that never answers reaches it.
+constexpr int kDeadlineMs = 60000;
+
+class Marker : public QObject {
+public:
+    int arrived = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        if (++arrived == 1) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+};
+
+}  // namespace
+
+bool eventsSoFarHandled() {
+    Marker marker;
+    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
+    return QTest::qWaitFor([&] { return marker.arrived == 2; }, kDeadlineMs);
+}
+
+EventSeen::EventSeen(QObject* watched, QEvent::Type type, std::function<bool()> condition)
+    : type_(type), condition_(std::move(condition)) {
+    watched->installEventFilter(this);
+}
+
+bool EventSeen::wait() {
+    return QTest::qWaitFor([this] { return seen_; }, kDeadlineMs);
+}
+
+bool EventSeen::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == type_ && condition_()) seen_ = true;
+    return false;
+}
+
+bool moveAndWait(QWidget* window, QPoint to) {
+    EventSeen moved(window, QEvent::Move, [&] { return window->pos() == to; });
+    window->move(to);
+    return moved.wait();
+}
+
+bool resizeAndWait(QWidget* window, QSize to) {
+    EventSeen resized(window, QEvent::Resize, [&] { return window->size() == to; });
+    window->resize(to);
+    return resized.wait();
 }
 
 TemporarySettings::TemporarySettings(RegistryKey key)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 #include <cstddef>
@@ -53,9 +54,13 @@ static_assert(kLong > static_cast<int>(ShapedLine::kWholeLineLimit));
 
 // A stock QLineEdit and ours set up alike as the keywords box in one window, and a button that
 // takes the focus from them.
+// The caret does not blink in them: each picture shows it on, as right after the focus came,
+// and a loaded machine that takes half a flash time between the focus and a picture would
+// otherwise catch it in its off phase.
 class Boxes : public testing::Test {
 protected:
     void SetUp() override {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
         window.resize(700, 200);
         setUpKeywordsBox(&stock);
         setUpKeywordsBox(&ours);
@@ -67,6 +72,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    void TearDown() override { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
 
     // Pastes with Ctrl+V into the focused box, as a user does.
     template <class Box>
@@ -87,6 +93,7 @@ protected:
         return before;
     }
 
+    const int flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
     QWidget window;
     QLineEdit stock{&window};
     SingleLineEdit ours{&window};
