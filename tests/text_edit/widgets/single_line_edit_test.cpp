@@ -292,6 +292,19 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     EXPECT_FALSE(ours.grab().toImage() == actual) << "back again, the selection shows";
 }
 
+// Where the caret blinks, a key shows it again at once, as in a QLineEdit, whichever phase the
+// blink was in.
+TEST_F(Boxes, AKeyShowsTheBlinkingCaretAgainAtOnce) {
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+    ours.setText(QStringLiteral("seo"));
+    ours.setFocus();
+    const QImage on = ours.grab().toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ours.grab().toImage() != on; }, 60000))
+        << "the caret never blinked off";
+    QTest::keyClick(&ours, Qt::Key_End);
+    EXPECT_TRUE(samePictures(on, ours.grab().toImage(), QStringLiteral("after-a-key")));
+}
+
 // Typed right-to-left text is aligned to the right, the box itself staying as it was.
 TEST_F(Boxes, TypedRightToLeftTextLooksAsInAStockBox) {
     const auto typed = [&](auto* box) {
