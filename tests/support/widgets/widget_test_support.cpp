@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 #include "settings_store.h"
@@ -45,24 +46,19 @@ namespace {
 // Long enough for the slowest loaded run; only a program that never answers reaches it.
 constexpr int kDeadlineMs = 60000;
 
-class Marker : public QObject {
-public:
-    int arrived = 0;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() != QEvent::User) return QObject::event(event);
-        if (++arrived == 1) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        return true;
-    }
-};
-
 }  // namespace
 
+void afterEventsSoFar(std::function<void()> then) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [then = std::move(then)] { QMetaObject::invokeMethod(qApp, then, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
 bool eventsSoFarHandled() {
-    Marker marker;
-    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
-    return QTest::qWaitFor([&] { return marker.arrived == 2; }, kDeadlineMs);
+    const auto handled = std::make_shared<bool>(false);
+    afterEventsSoFar([handled] { *handled = true; });
+    return QTest::qWaitFor([&] { return *handled; }, kDeadlineMs);
 }
 
 EventSeen::EventSeen(QObject* watched, QEvent::Type type, std::function<bool()> condition)

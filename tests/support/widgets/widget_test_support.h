@@ -17,11 +17,12 @@ QWidget* visibleWindow(const char* objectName);
 // box has closed.
 void answerModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 
-// Waits until every event posted so far has been handled, and every event those posted in turn:
-// a marker posted now comes after the first, and a second one posted when it arrives comes after
-// the others. What the window system had already told the program is handled before either. A
-// check that something does NOT happen waits for this first, so that it looks after the program
-// had its chance to do it.
+// Runs `then` once every event posted so far has been handled, and every event those posted in
+// turn: a call posted now comes after the first, and a second one posted when it runs comes
+// after the others. What the window system had already told the program is handled before
+// either. A check that something does NOT happen looks only then, once the program has had its
+// chance to do it; eventsSoFarHandled() waits for that moment.
+void afterEventsSoFar(std::function<void()> then);
 bool eventsSoFarHandled();
 
 // Whether `watched` has been sent an event of `type` since this was made, `condition` holding
