@@ -311,11 +311,13 @@ open_information() {
     echo "$info"
 }
 
-# A visible menu of the program's, such as Alt+H drops down; prints its id.
+# A visible menu of the program's, such as Alt+H drops down; prints its id. Told by its
+# bypassing the window manager, as pop-ups do and no other window of the program: a menu that
+# drops down again may have a window of no menu type.
 menu_shown() {
     local id
     for id in $(visible_windows); do
-        if property_has "$id" _NET_WM_WINDOW_TYPE _MENU; then
+        if [[ $(xwininfo -id "$id" 2>/dev/null) == *'Override Redirect State: yes'* ]]; then
             echo "$id"
             return 0
         fi
