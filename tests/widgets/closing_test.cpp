@@ -318,8 +318,9 @@ TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
                         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
                     });
     });
-    // A safety net: without it a failure here would hang the test instead of failing it.
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    // A safety net: without it a failure here would hang the test instead of failing it. Only
+    // a program that never answers reaches it, however loaded the machine.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
     destroyClosedWindows();
     EXPECT_TRUE(main.isNull());
