@@ -31,7 +31,6 @@ class EventSeen : public QObject {
 public:
     EventSeen(
         QObject* watched, QEvent::Type type, std::function<bool()> condition = [] { return true; });
-    bool seen() const { return seen_; }
     // Waits for it; false if it has not come by a deadline far beyond any loaded machine's.
     bool wait();
 

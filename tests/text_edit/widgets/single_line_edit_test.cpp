@@ -53,10 +53,9 @@ const int kLong = 200000;
 static_assert(kLong > static_cast<int>(ShapedLine::kWholeLineLimit));
 
 // A stock QLineEdit and ours set up alike as the keywords box in one window, and a button that
-// takes the focus from them.
-// The caret does not blink in them: each picture shows it on, as right after the focus came,
-// and a loaded machine that takes half a flash time between the focus and a picture would
-// otherwise catch it in its off phase.
+// takes the focus from them. The caret does not blink in them: each picture shows it on, as
+// right after the focus came, where a loaded machine that took half a flash time before a
+// picture would catch it off.
 class Boxes : public testing::Test {
 protected:
     void SetUp() override {
