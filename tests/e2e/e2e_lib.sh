@@ -311,11 +311,25 @@ open_information() {
     echo "$info"
 }
 
+# A visible menu of the program's, such as Alt+H drops down; prints its id. Told by its
+# bypassing the window manager, as pop-ups do and no other window of the program: a menu that
+# drops down again may have a window of no menu type.
+menu_shown() {
+    local id
+    for id in $(visible_windows); do
+        if [[ $(xwininfo -id "$id" 2>/dev/null) == *'Override Redirect State: yes'* ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
 open_about() {
     local main=$1 about
     activate "$main"
     keys alt+h
-    sleep 0.3
+    poll 5000 menu_shown >/dev/null || fail "Alt+H dropped down no menu"
     keys a
     about=$(poll 5000 window_with_title "About Lurrin") ||
         fail "Alt+H, A opened no window titled 'About Lurrin'"

@@ -96,13 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
             "RunsOfBlanksAndTabsEndItOnce", u"/a  \tb  ", {{u"/a", {u"b"}}, {u"/a  \tb", {}}}}),
     CaseName());
 
+// Polls until `condition` holds; false if it still does not by a deadline that only a program
+// that never does it reaches, however loaded the machine.
+template <class Condition>
+bool waitFor(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 class PosixLaunch : public testing::Test {
 protected:
     // The launch does not wait, so the recording appears a moment later.
     static std::string waitForFile(const fs::path& file) {
-        for (int i = 0; i < 500 && !fs::exists(file); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        waitFor([&] { return fs::exists(file); });
         std::ifstream in(file);
         std::stringstream content;
         content << in.rdbuf();
@@ -221,37 +231,81 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"NotExecutable", "{}/not-executable"}),
     CaseName());
 
-}  // namespace
-}  // namespace lurrin::platform
-
-namespace lurrin::platform {
-namespace {
+// A process's state letter and its parent, from /proc; false when there is no such process.
+bool stateOf(pid_t pid, char& state, pid_t& parent) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(line.substr(close + 1));
+    long ppid = 0;
+    if (!(rest >> state >> ppid)) return false;
+    parent = static_cast<pid_t>(ppid);
+    return true;
+}
 
 // Children of this process that have ended but were never waited for.
 int zombieChildren() {
     int zombies = 0;
-    const std::string self = std::to_string(getpid());
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state, parent;
-        rest >> state >> parent;
-        if (state == "Z" && parent == self) ++zombies;
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        char state = 0;
+        pid_t parent = 0;
+        if (stateOf(static_cast<pid_t>(std::stol(name)), state, parent) && state == 'Z' &&
+            parent == getpid()) {
+            ++zombies;
+        }
     }
     return zombies;
 }
 
-TEST(PosixLaunchChildren, AProgramThatFailsAtOnceOrHangsLeavesNoZombie) {
-    PosixProcessLauncher launcher;
-    EXPECT_NO_THROW(launcher.launch(u"false"));
-    // Short all the same, although the program no longer holds this test's output open.
-    EXPECT_NO_THROW(launcher.launch(u"sleep 2"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+// Whether `pid` has ended: gone, or a zombie waiting for its parent to take its status.
+bool hasEnded(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    return !stateOf(pid, state, parent) || state == 'Z';
+}
+
+// Whether `pid`, the parent the launched program saw, no longer stands between this process and
+// the program: it has ended, or it was no child of ours (the program had already been handed to
+// the system's reaper when it looked).
+bool noLongerBetween(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    return !stateOf(pid, state, parent) || state == 'Z' || parent != getpid();
+}
+
+class PosixLaunchChildren : public PosixLaunch {};
+
+// Each program records its own id and its parent's, and the test waits until the ones that
+// end have: a process left unreaped is a zombie by then, however slowly it got there.
+TEST_F(PosixLaunchChildren, AProgramThatFailsAtOnceOrHangsLeavesNoZombie) {
+    const std::string script = std::string(LURRIN_TEST_FIXTURES) + "/record_pids.sh";
+    struct Program {
+        const char* name;
+        const char* commandLine;
+        bool ends;
+    };
+    // The hanging one is short all the same, although it no longer holds this test's output open.
+    for (const Program program :
+         {Program{"fails", "false", true}, Program{"hangs", "sleep 2", false}}) {
+        const fs::path pids = folder / program.name;
+        ASSERT_NO_THROW(launcher.launch(
+            u16("\"" + script + "\" \"" + pids.string() + "\" " + program.commandLine)));
+        std::istringstream recorded(waitForFile(pids));
+        pid_t launched = 0;
+        pid_t parent = 0;
+        ASSERT_TRUE(recorded >> launched >> parent) << program.name << ": nothing recorded";
+        EXPECT_TRUE(waitFor([&] { return noLongerBetween(parent); }))
+            << program.name << ": the launched program's parent " << parent << " never ended";
+        if (program.ends) {
+            EXPECT_TRUE(waitFor([&] { return hasEnded(launched); }))
+                << program.name << ": the program " << launched << " never ended";
+        }
+    }
     EXPECT_EQ(zombieChildren(), 0);
 }
 

@@ -72,7 +72,8 @@ TEST_F(AboutWindow, TheMainWindowTakesNoInputWhileItIsOpen) {
         QTest::keyClick(main->windowHandle(), Qt::Key_G, Qt::AltModifier);
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
                           main->findChild<QWidget*>("Command1")->mapTo(main, QPoint(5, 5)));
-        QTest::qWait(150);
+        // Either input, had it reached the window, would have shown the output by now.
+        ASSERT_TRUE(testing_support::eventsSoFarHandled());
         EXPECT_FALSE(main->findChild<QWidget*>("Text1")->isVisible());
         QTest::keyClick(about, Qt::Key_Escape);
     });

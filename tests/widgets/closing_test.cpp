@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(Closing, WritesTheOuterFrameInTwipsUnderLurrinSettings) {
-    main->move(40, 30);
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::moveAndWait(main, QPoint(40, 30)));
     const QRect frame = main->frameGeometry();
     main->close();
     destroyClosedWindows();
@@ -77,8 +76,7 @@ TEST_F(Closing, TheSecondRunsValuesReplaceTheFirsts) {
     main->close();
     destroyClosedWindows();
     openMain();
-    main->move(300, 200);
-    QTest::qWait(20);
+    ASSERT_TRUE(testing_support::moveAndWait(main, QPoint(300, 200)));
     const int left = main->frameGeometry().x();
     main->close();
 
@@ -320,8 +318,9 @@ TEST_F(Closing, YesEndsTheProgramThroughAnOrderlyQuitAndWritesNothing) {
                         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
                     });
     });
-    // A safety net: without it a failure here would hang the test instead of failing it.
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    // A safety net: without it a failure here would hang the test instead of failing it. Only
+    // a program that never answers reaches it, however loaded the machine.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
     destroyClosedWindows();
     EXPECT_TRUE(main.isNull());

@@ -120,8 +120,9 @@ TEST_F(InformationWindow, ResizingMovesNoControl) {
     const QRect exit = info->findChild<QPushButton*>("Command1")->geometry();
     EXPECT_EQ(text, QRect(8, 56, 497, 425));
     EXPECT_EQ(exit, QRect(528, 64, 81, 33));
-    info->resize(900, 700);
-    QTest::qWait(10);
+    ASSERT_TRUE(testing_support::resizeAndWait(info, QSize(900, 700)));
+    // A layout would place the controls anew at its next turn, after the resize.
+    ASSERT_TRUE(testing_support::eventsSoFarHandled());
     EXPECT_EQ(box(info)->geometry(), text);
     EXPECT_EQ(info->findChild<QPushButton*>("Command1")->geometry(), exit);
 }

@@ -95,8 +95,9 @@ TEST_F(MainWindow, OpensWithItsFrameCentredAndThenStaysWhereItIsMoved) {
     const QPoint frameCentre = main->frameGeometry().center();
     EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 1)
         << frameCentre.x() << "," << frameCentre.y();
-    main->move(40, 30);
-    QTest::qWait(50);
+    ASSERT_TRUE(testing_support::moveAndWait(main, QPoint(40, 30)));
+    // The centring reacts to a move only until the frame is known: not to this one.
+    ASSERT_TRUE(testing_support::eventsSoFarHandled());
     EXPECT_EQ(main->pos(), QPoint(40, 30));
 }
 
@@ -422,7 +423,12 @@ TEST_F(MainWindow, AMouseClickDuringTheShownPressIsAClickOfItsOwn) {
     ASSERT_TRUE(generate->isDown());
     QTest::mousePress(generate, Qt::LeftButton);
     // The shown press ends while the mouse holds the button: that must not drop this click.
-    QTest::qWait(AccessKeyButton::kPressShownMs + 50);
+    // A timer of the shown press's own kind and length, started after it, fires after it.
+    QTimer shownPressOver;
+    shownPressOver.setSingleShot(true);
+    QSignalSpy over(&shownPressOver, &QTimer::timeout);
+    shownPressOver.start(AccessKeyButton::kPressShownMs);
+    ASSERT_TRUE(over.wait(60000));
     EXPECT_TRUE(generate->isDown());
     QTest::mouseRelease(generate, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 2);

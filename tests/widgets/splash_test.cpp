@@ -258,9 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(Splash, ItsClosingDoesNotEndTheProgram) {
-    QTimer::singleShot(0, [&] { splash->close(); });
-    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
-    // Had the splash's closing quit the program, the loop would have ended with 0 at once.
+    QTimer::singleShot(0, [&] {
+        splash->close();
+        testing_support::afterEventsSoFar([] { QCoreApplication::exit(7); });
+    });
+    // Had the splash's closing quit the program, the loop would have ended with 0 before that.
     EXPECT_EQ(QApplication::exec(), 7);
     EXPECT_EQ(mainWindowCount(), 1);
 }

@@ -112,7 +112,8 @@ def press(button):
 
 def focus(accessible):
     check(accessible.queryComponent().grabFocus(), f"'{accessible.name}' took no focus")
-    pump(0.3)
+    wait_for(lambda: accessible.getState().contains(pyatspi.STATE_FOCUSED), 60,
+             f"'{accessible.name}' was given the focus but never told it had it")
 
 
 def xdotool(*arguments):
@@ -132,7 +133,8 @@ def wait_for(condition, seconds, message):
         pump(0.05)
         if condition():
             return
-    raise Fault(message)
+    # A message may be a callable, to tell how things stand when the wait gives up.
+    raise Fault(message() if callable(message) else message)
 
 
 # --- reading as Orca reads ----------------------------------------------------------------------
@@ -226,7 +228,7 @@ def check_main():
     description_box = one(frame, "text", "Meta Tag : Description")
     focus(description_box)
     xdotool("type", "--delay", "40", 'T & "Q"')
-    wait_for(lambda: whole_text(description_box) == 'T & "Q"', 5,
+    wait_for(lambda: whole_text(description_box) == 'T & "Q"', 60,
              f"the description box reads {whole_text(description_box)!r}")
     check(whole_text(title_box) == "Hi", f"the title box reads {whole_text(title_box)!r}")
     for box in (title_box, description_box):
@@ -239,7 +241,7 @@ def check_main():
     expected = ('<meta name="title" content="Hi">\n'
                 '<meta name="description" content="T &amp; &quot;Q&quot;">\n'
                 '<meta name="keywords" content="">')
-    wait_for(lambda: whole_text(output) == expected, 5,
+    wait_for(lambda: whole_text(output) == expected, 60,
              f"after Generate the output box reads {whole_text(output)!r}")
     passed("after Generate the output box, named by the paste prompt, reads the three lines")
     read_by_attribute_runs(output)
@@ -254,9 +256,9 @@ def check_main():
     check(line.rstrip("\n") == expected.split("\n")[0], f"the line before the second is {line!r}")
     passed("the line after the first is the second, and the line before the second the first")
     text.setSelection(0, 6, 10)
-    pump(0.2)
-    check(text.getNSelections() == 1 and text.getSelection(0)[:2] == (6, 10),
-          f"the selection reads {[text.getSelection(i) for i in range(text.getNSelections())]}")
+    wait_for(lambda: text.getNSelections() == 1 and text.getSelection(0)[:2] == (6, 10), 60,
+             lambda: "the selection reads "
+                     f"{[text.getSelection(i) for i in range(text.getNSelections())]}")
     check(text.caretOffset == 10, f"the caret is at {text.caretOffset}, not 10")
     passed("the output box's selection and caret read as set: 6..10, caret at 10")
 
@@ -504,7 +506,7 @@ def check_events(text_file):
         # Both boxes start empty, as the stock one does.
         if whole_text(box):
             press(one(frame, "push button", "Clear"))
-            wait_for(lambda: not whole_text(box), 5, f"{program}: Clear left text in the box")
+            wait_for(lambda: not whole_text(box), 60, f"{program}: Clear left text in the box")
         steps = [
             ("Generate", lambda: press(one(frame, "push button", generate))),
             ("Clear", lambda: press(one(frame, "push button", "Clear"))),
@@ -533,12 +535,11 @@ def check_events(text_file):
     app = application(PROGRAM)
     frame = window(app, MAIN_TITLE)
     activate_window(MAIN_TITLE)
-    pump(0.3)
+    # The keywords box had the focus, so a late name from before is the keywords' hint.
     ears.names.clear()
     focus(one(frame, "text", "Meta Tag : Title"))
-    pump(0.5)
-    check(("status bar", "Enter A Title For Your Web Page") in ears.names,
-          f"no name change of the status bar's panel was sent: {ears.names}")
+    wait_for(lambda: ("status bar", "Enter A Title For Your Web Page") in ears.names, 60,
+             lambda: f"no name change of the status bar's panel was sent: {ears.names}")
     passed("the status bar's new hint is sent as its panel's new name")
 
 
@@ -552,12 +553,11 @@ def check_wayland(copy):
     output = one(frame, "text", PASTE_PROMPT)
     expected = ('<meta name="title" content="">\n<meta name="description" content="">\n'
                 '<meta name="keywords" content="">')
-    wait_for(lambda: whole_text(output) == expected, 5,
+    wait_for(lambda: whole_text(output) == expected, 60,
              f"after Generate the output box reads {whole_text(output)!r}")
     passed("Generate composed the three lines into the output box")
     if copy:
         press(one(frame, "push button", "Copy To Clipboard"))
-        pump(0.5)
         passed("Copy To Clipboard was pressed")
 
 

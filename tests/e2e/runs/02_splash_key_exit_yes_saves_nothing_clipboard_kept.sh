@@ -9,6 +9,20 @@ source "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")/../e2e_lib.sh"
 
 readonly exit_box_title="Brisvel"
 
+# Whether the clipboard manager has begun watching the clipboard: it reads what an owner offers
+# and, when that owner goes away, takes the clipboard and offers the same.
+manager_watches() {
+    local probe="$work/probe" owner
+    printf 'probe %s' "$$" >"$probe"
+    timeout 60 xclip -selection clipboard -i -quiet -verbose <"$probe" >"$work/probe.log" 2>&1 &
+    owner=$!
+    # xclip numbers the request it waits for: number 2 means it has served one.
+    poll 30000 grep -q 'request number 2' "$work/probe.log" || return 1
+    kill "$owner" 2>/dev/null
+    wait "$owner" 2>/dev/null || true
+    poll 10000 clipboard_is "$probe"
+}
+
 run() {
     local config="$work/config" expected t0 splash t_key main t_main box
 
@@ -23,8 +37,8 @@ run() {
     remember_pid 2-parcellite "$manager_pid"
     poll 10000 has_windows "$manager_pid" ||
         fail "parcellite did not start within 10 s: $(cat "$work/parcellite.log")"
-    # Give it time to begin watching the clipboard before anything is copied.
-    sleep 1
+    manager_watches ||
+        fail "parcellite did not take the clipboard back from an owner that went away"
     clipboard_is "$expected" && fail "the clipboard holds the tags before the program started"
     pass "clipboard manager (parcellite) running"
 
@@ -70,8 +84,10 @@ run() {
     keys Return
     poll 3000 gone "$box" ||
         fail "Return did not answer the exit message box"
-    sleep 0.5
-    running "$program_pid" || fail "Return (the default, No) ended the program"
+    # Had the answer ended the program, it would have ended before it handles the keys after it.
+    if ! answer_time "$main" >/dev/null || ! running "$program_pid"; then
+        fail "Return (the default, No) ended the program"
+    fi
     pass "Alt+E asks in a modal box titled '$exit_box_title'; Return answers No"
 
     keys alt+e

@@ -13,12 +13,11 @@ run() {
     start_program "$config"
     main=$(poll 10000 window_with_title "$main_title") || fail "no main window within 10 s"
     activate "$main"
+    # Each step handled before the next keys: Copy To Clipboard is there only after Generate.
     keys ctrl+v
-    # The access key clicks a moment later, once the program is idle, so the keys after it
-    # wait until the paste and then Generate have been handled.
-    sleep 5
+    answer_time "$main" >/dev/null || fail "the program stopped answering after the paste"
     keys alt+g
-    sleep 2
+    answer_time "$main" >/dev/null || fail "the program stopped answering after Generate"
     # From Generate, which Alt+G focused, back past the keywords box to Copy To Clipboard.
     keys shift+Tab shift+Tab space
     if ! poll 20000 clipboard_is "$expected"; then

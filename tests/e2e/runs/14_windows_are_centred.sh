@@ -84,11 +84,15 @@ run() {
         fail "xdotool could not move the main window"
     poll 3000 frame_is_not "$main" "$centred_frame" || fail "the main window did not move when told to"
     moved_frame=$(outer_frame "$main") || fail "the main window's frame is unreadable"
-    sleep 1
+    # The program has handled the move by the time it answers keys typed after it, and a window
+    # it shows is mapped after any move it asked for.
+    answer_time "$main" >/dev/null || fail "the program stopped answering after the move"
     now=$(outer_frame "$main") || true
     [[ $now == "$moved_frame" ]] ||
-        fail "the main window, moved to ${moved_frame// /,}, is at '${now// /,}' a second later"
-    pass "the main window, moved to ${moved_frame// /,}, is still there a second later"
+        fail "the main window, moved to ${moved_frame// /,}, is at '${now// /,}' once the" \
+            "program has answered"
+    pass "the main window, moved to ${moved_frame// /,}, is still there once the program has" \
+        "answered"
 
     ((off_centre == 0)) || fail "$off_centre of the three windows are not centred (see above)"
     close_main_window "$main"

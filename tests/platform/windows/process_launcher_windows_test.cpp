@@ -18,6 +18,18 @@ std::u16string u16(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
+// Polls until `condition` holds; false if it still does not by a deadline that only a program
+// that never does it reaches, however loaded the machine.
+template <class Condition>
+bool waitFor(Condition condition) {
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 class WindowsLaunch : public testing::Test {
 protected:
     void SetUp() override {
@@ -28,12 +40,10 @@ protected:
     }
     void TearDown() override {
         // cmd.exe may still hold the marker a moment after making it.
-        bool removed = false;
-        for (int i = 0; i < 500 && !removed; ++i) {
+        const bool removed = waitFor([&] {
             if (!marker_.empty()) DeleteFileA(marker_.c_str());
-            removed = RemoveDirectoryA(folder_.c_str());
-            if (!removed) Sleep(10);
-        }
+            return RemoveDirectoryA(folder_.c_str()) != 0;
+        });
         EXPECT_TRUE(removed);
     }
 
@@ -50,11 +60,8 @@ TEST_F(WindowsLaunch, RunsTheWholeCommandLine) {
     marker_ = folder_ + "\\started";
     EXPECT_NO_THROW(launcher_->launch(u16("cmd.exe /c type nul > \"" + marker_ + "\"")));
     // The launch does not wait, so the file appears a moment later.
-    for (int i = 0; i < 1000 && GetFileAttributesA(marker_.c_str()) == INVALID_FILE_ATTRIBUTES;
-         ++i) {
-        Sleep(10);
-    }
-    EXPECT_NE(GetFileAttributesA(marker_.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(
+        waitFor([&] { return GetFileAttributesA(marker_.c_str()) != INVALID_FILE_ATTRIBUTES; }));
 }
 
 struct FailureCase {

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "settings_store.h"
 
@@ -36,6 +39,52 @@ void answerModal(const std::function<void()>& open, const std::function<void(QWi
     });
     poll->start(10);
     open();
+}
+
+namespace {
+
+// Long enough for the slowest loaded run; only a program that never answers reaches it.
+constexpr int kDeadlineMs = 60000;
+
+}  // namespace
+
+void afterEventsSoFar(std::function<void()> then) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [then = std::move(then)] { QMetaObject::invokeMethod(qApp, then, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+bool eventsSoFarHandled() {
+    const auto handled = std::make_shared<bool>(false);
+    afterEventsSoFar([handled] { *handled = true; });
+    return QTest::qWaitFor([&] { return *handled; }, kDeadlineMs);
+}
+
+EventSeen::EventSeen(QObject* watched, QEvent::Type type, std::function<bool()> condition)
+    : type_(type), condition_(std::move(condition)) {
+    watched->installEventFilter(this);
+}
+
+bool EventSeen::wait() {
+    return QTest::qWaitFor([this] { return seen_; }, kDeadlineMs);
+}
+
+bool EventSeen::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == type_ && condition_()) seen_ = true;
+    return false;
+}
+
+bool moveAndWait(QWidget* window, QPoint to) {
+    EventSeen moved(window, QEvent::Move, [&] { return window->pos() == to; });
+    window->move(to);
+    return moved.wait();
+}
+
+bool resizeAndWait(QWidget* window, QSize to) {
+    EventSeen resized(window, QEvent::Resize, [&] { return window->size() == to; });
+    window->resize(to);
+    return resized.wait();
 }
 
 TemporarySettings::TemporarySettings(RegistryKey key)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 #include <cstddef>
@@ -52,10 +53,13 @@ const int kLong = 200000;
 static_assert(kLong > static_cast<int>(ShapedLine::kWholeLineLimit));
 
 // A stock QLineEdit and ours set up alike as the keywords box in one window, and a button that
-// takes the focus from them.
+// takes the focus from them. The caret does not blink in them: each picture shows it on, as
+// right after the focus came, where a loaded machine that took half a flash time before a
+// picture would catch it off.
 class Boxes : public testing::Test {
 protected:
     void SetUp() override {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
         window.resize(700, 200);
         setUpKeywordsBox(&stock);
         setUpKeywordsBox(&ours);
@@ -67,6 +71,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    void TearDown() override { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
 
     // Pastes with Ctrl+V into the focused box, as a user does.
     template <class Box>
@@ -87,6 +92,7 @@ protected:
         return before;
     }
 
+    const int flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
     QWidget window;
     QLineEdit stock{&window};
     SingleLineEdit ours{&window};
@@ -283,6 +289,19 @@ TEST_F(Boxes, AnInactiveWindowWithOtherColoursShowsThem) {
     EXPECT_TRUE(samePictures(expected, actual, QStringLiteral("inactive")));
     EXPECT_TRUE(ours.hasSelectedText());
     EXPECT_FALSE(ours.grab().toImage() == actual) << "back again, the selection shows";
+}
+
+// Where the caret blinks, a key shows it again at once, as in a QLineEdit, whichever phase the
+// blink was in.
+TEST_F(Boxes, AKeyShowsTheBlinkingCaretAgainAtOnce) {
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+    ours.setText(QStringLiteral("seo"));
+    ours.setFocus();
+    const QImage on = ours.grab().toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ours.grab().toImage() != on; }, 60000))
+        << "the caret never blinked off";
+    QTest::keyClick(&ours, Qt::Key_End);
+    EXPECT_TRUE(samePictures(on, ours.grab().toImage(), QStringLiteral("after-a-key")));
 }
 
 // Typed right-to-left text is aligned to the right, the box itself staying as it was.
