@@ -145,12 +145,6 @@ class LongStepWindow : public testing_support::MainWindowFixture {
 protected:
     LongStepWindow()
         : MainWindowFixture(testing_support::TemporarySettings::RegistryKey::Emptied) {}
-    template <class T>
-    T* control(const char* name) const {
-        T* found = main->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     SingleLineEdit* box(const char* name) const { return control<SingleLineEdit>(name); }
     MultiLineEdit* output() const { return control<MultiLineEdit>("Text1"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }

@@ -37,12 +37,6 @@ namespace {
 
 class MainWindow : public testing_support::MainWindowFixture {
 protected:
-    template <class T>
-    T* control(const char* name) const {
-        T* found = main->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     SingleLineEdit* box(const char* name) const { return control<SingleLineEdit>(name); }
     SingleLineEdit* keywords() const { return control<SingleLineEdit>("Text2"); }
     // Any of the three input boxes.

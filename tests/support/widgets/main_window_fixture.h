@@ -28,6 +28,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
+    // The window's control of that name, a test failure if it has none.
+    template <class T>
+    T* control(const char* name) const {
+        T* found = main->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
     TemporarySettings settings;
     QPointer<frmMain> main;
 };
