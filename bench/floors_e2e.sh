@@ -7,7 +7,9 @@
 #
 #   step                                   until                         floor beside it
 #   paste (Ctrl+V, keywords box)           the box is repainted          xclip -o of the same
-#                                                                        bytes, xclip the owner
+#                                                                        bytes, xclip the owner;
+#                                                                        and Qt's own read of
+#                                                                        them (clipboard_read)
 #   Generate (Alt+G)                       the output box is painted     one memcpy of the text
 #                                                                        as UTF-16 (memcpy_floor)
 #   first key in the output box            the box is repainted          an empty window's
@@ -40,8 +42,8 @@ runs=${2:-5}
 read -r -a sizes <<<"${SIZES:-1048576 10485760 104857600}"
 expose_size=${EXPOSE_SIZE:-209715200}
 if [[ -z $build_dir || ! -x $build_dir/lurrin || ! -x $build_dir/bench/memcpy_floor ||
-    ! -x $build_dir/bench/bare_window ]]; then
-    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin, bench/memcpy_floor and" \
+    ! -x $build_dir/bench/bare_window || ! -x $build_dir/bench/clipboard_read ]]; then
+    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin, bench/memcpy_floor, bench/clipboard_read and" \
         "bench/bare_window: the test preset's build/test)" >&2
     exit 2
 fi
@@ -101,6 +103,13 @@ composed_file() {
 # output, which a $(...) would otherwise wait on until then.
 on_clipboard() { timeout 30 xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
 
+# Ms that a bare Qt program takes to read the clipboard's text, the read alone; "-" if it got none.
+qt_read_ms() {
+    local took
+    read -r took _ < <(timeout 120 "$build_dir/bench/clipboard_read" 2>/dev/null || echo "- 0")
+    echo "${took:--}"
+}
+
 # The empty repaint: the bare window's whole client area, on a key, `runs` times.
 measure_empty_repaint() {
     local size=$1 run
@@ -121,6 +130,7 @@ measure_steps() {
         started=$(now_ms)
         timeout 120 xclip -o -selection clipboard >/dev/null
         record "$size" "floor:xclip -o" $(($(now_ms) - started))
+        record "$size" "floor:Qt's read" "$(qt_read_ms)"
         record "$size" "paste" "$(until_painted "$keywords_box" key --delay 0 ctrl+v)"
         idle
 
@@ -206,6 +216,7 @@ measure_exposes() {
     read -r idle_cursor _ < <("$work/cursor_now")
     record "$expose_size" "expose answered within, idle" "$("$work/expose_probe" "$window" 60000)"
     on_clipboard "$keywords"
+    record "$expose_size" "Qt's read of the clipboard alone, in a bare Qt program" "$(qt_read_ms)"
     started=$(now_ms)
     xdotool key --delay 0 ctrl+v
     probe_while_busy paste "$started"
@@ -262,6 +273,7 @@ print_table() {
                 "${mine:-n/a}" "$floor" "${theirs:-n/a}" "$(ratios "$size" "$step" "$floor")"
         done <<'EOF'
 paste|xclip -o
+paste|Qt's read
 Generate|memcpy
 first key after Generate|empty repaint
 Copy|xclip -i to xclip -o
