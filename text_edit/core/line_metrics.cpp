@@ -315,7 +315,7 @@ void LineMetrics::update(std::u16string_view line, std::size_t column, std::size
     }
     const std::ptrdiff_t added =
         rechunk(line, start, first, last + 1, oldEnd - start - removed + inserted, advances);
-    if (hasTail_)
+    if (hasTail_ && first < tailChunk_)
         tailChunk_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tailChunk_) + added);
 }
 

@@ -445,6 +445,24 @@ TEST_F(Tail, AnEditBeforeThePendingUnitsMovesTheTailAlong) {
     EXPECT_DOUBLE_EQ(parts.width(), whole.width());
 }
 
+TEST_F(Tail, EditsInsideItKeepItWhole) {
+    const std::size_t tailStart = parts.chunkStart(parts.tailChunk());
+    for (std::size_t i = 0; i < 600; ++i) {
+        const std::size_t at = text.size() - (i % 7);
+        const std::u16string_view typed = i % 4 == 0 ? u" " : u"ab";
+        text.insert(at, typed);
+        parts.update(text, at, 0, typed.size(), cache);
+    }
+    text.erase(tailStart + 10, 900);
+    parts.update(text, tailStart + 10, 900, 0, cache);
+    ASSERT_TRUE(parts.hasTail());
+    EXPECT_EQ(parts.chunkStart(parts.tailChunk()), tailStart);
+    EXPECT_EQ(parts.length(), text.size());
+    EXPECT_EQ(parts.chunkAtColumn(text.size()), parts.chunkCount() - 1);
+    parts.measureFurther(text, cache, text.size());
+    EXPECT_DOUBLE_EQ(parts.width(), LineMetrics(text, cache, 80, smallRules()).width());
+}
+
 TEST_F(Tail, AScreenOverThePendingUnitsHasThemMeasured) {
     const double middle = parts.width() / 2;
     EXPECT_TRUE(parts.measureOn(text, cache, 0, middle, true));
