@@ -67,10 +67,11 @@ bool ShapedLine::measureFurther(std::u16string_view text, const LineShaping& sha
 void ShapedLine::update(std::u16string_view text, const LineShaping& shaping, std::size_t column,
                         std::size_t removed, std::size_t inserted) {
     if (metrics_ && isLong(text)) {
-        if (metrics_->pendingUnits() > 0 && column + removed >= metrics_->measuredLength()) {
-            // The edit reaches the end of what was measured from the start, or lies in the
-            // tail: the new line is measured afresh, its start and, when a caret at its end asks
-            // for it, its tail, a few thousand units each.
+        const LineMetrics& metrics = *metrics_;
+        const bool inTail = metrics.hasTail() && column > metrics.chunkStart(metrics.tailChunk());
+        if (metrics.pendingUnits() > 0 && !inTail && column + removed >= metrics.measuredLength()) {
+            // The edit reaches the pending units: the new line is measured afresh, its start
+            // and, when a caret at its end asks for it, its tail, a few thousand units each.
             metrics_.reset();
         } else {
             metrics_->update(text, column, removed, inserted, shaping.advances);
