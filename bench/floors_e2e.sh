@@ -29,8 +29,9 @@
 #
 # Then, at EXPOSE_SIZE bytes (default 200 MiB; 0 leaves it out), in a fresh program: during
 # each of paste, Generate and Copy the window is covered and uncovered again and again
-# (linux/expose_probe.c) and the ms until it drew again are noted; beside them, how long the step
-# kept the program busy, and whether another cursor showed over the window while it was.
+# (linux/expose_probe.c) and the ms until it drew again are noted, each and the longest; beside
+# them, how long the step kept the program busy, and whether another cursor showed over the
+# window while it was.
 #
 # Usage: floors_e2e.sh BUILD_DIR [RUNS]    (BUILD_DIR holds lurrin and bench/; RUNS default 5)
 # SIZES (bytes, default "1048576 10485760 104857600") and EXPOSE_SIZE change the sizes.
@@ -183,7 +184,7 @@ pointer_over_window() {
 # how long the step kept the program busy, and whether the cursor was another one meanwhile and
 # the idle one again after.
 probe_while_busy() {
-    local step=$1 started=$2 answer longest=0 probes=0 last now still=0 during after
+    local step=$1 started=$2 answer longest=0 probes=0 last now still=0 during after answers=
     sleep 0.2
     read -r during _ < <("$work/cursor_now")
     last=$(cpu_ticks)
@@ -192,6 +193,7 @@ probe_while_busy() {
         probes=$((probes + 1))
         [[ $answer == - ]] && answer=60000
         ((answer > longest)) && longest=$answer
+        answers+="${answers:+ }$answer"
         now=$(cpu_ticks)
         if ((now - last <= 1)); then still=$((still + 1)); else still=0; fi
         last=$now
@@ -207,6 +209,7 @@ probe_while_busy() {
     record "$expose_size" "expose answered within, during $step" "$longest"
     record "$expose_size" "busy with $step" $(($(now_ms) - started - 300))
     record "$expose_size" "probes during $step" "$probes"
+    record "$expose_size" "each probe's wait during $step, in order" "$answers"
 }
 
 measure_exposes() {
