@@ -7,7 +7,9 @@
 #
 #   step                                   until                         floor beside it
 #   paste (Ctrl+V, keywords box)           the box is repainted          xclip -o of the same
-#                                                                        bytes, xclip the owner
+#                                                                        bytes, xclip the owner;
+#                                                                        and Qt's own read of
+#                                                                        them (clipboard_read)
 #   Generate (Alt+G)                       the output box is painted     one memcpy of the text
 #                                                                        as UTF-16 (memcpy_floor)
 #   first key in the output box            the box is repainted          an empty window's
@@ -27,8 +29,9 @@
 #
 # Then, at EXPOSE_SIZE bytes (default 200 MiB; 0 leaves it out), in a fresh program: during
 # each of paste, Generate and Copy the window is covered and uncovered again and again
-# (linux/expose_probe.c) and the ms until it drew again are noted; beside them, how long the step
-# kept the program busy, and whether another cursor showed over the window while it was.
+# (linux/expose_probe.c) and the ms until it drew again are noted, each and the longest; beside
+# them, how long the step kept the program busy, and whether another cursor showed over the
+# window while it was.
 #
 # Usage: floors_e2e.sh BUILD_DIR [RUNS]    (BUILD_DIR holds lurrin and bench/; RUNS default 5)
 # SIZES (bytes, default "1048576 10485760 104857600") and EXPOSE_SIZE change the sizes.
@@ -40,8 +43,8 @@ runs=${2:-5}
 read -r -a sizes <<<"${SIZES:-1048576 10485760 104857600}"
 expose_size=${EXPOSE_SIZE:-209715200}
 if [[ -z $build_dir || ! -x $build_dir/lurrin || ! -x $build_dir/bench/memcpy_floor ||
-    ! -x $build_dir/bench/bare_window ]]; then
-    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin, bench/memcpy_floor and" \
+    ! -x $build_dir/bench/bare_window || ! -x $build_dir/bench/clipboard_read ]]; then
+    echo "usage: $0 BUILD_DIR [RUNS]   (BUILD_DIR with lurrin, bench/memcpy_floor, bench/clipboard_read and" \
         "bench/bare_window: the test preset's build/test)" >&2
     exit 2
 fi
@@ -101,6 +104,13 @@ composed_file() {
 # output, which a $(...) would otherwise wait on until then.
 on_clipboard() { timeout 30 xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
 
+# Ms that a bare Qt program takes to read the clipboard's text, the read alone; "-" if it got none.
+qt_read_ms() {
+    local took
+    read -r took _ < <(timeout 120 "$build_dir/bench/clipboard_read" 2>/dev/null || echo "- 0")
+    echo "${took:--}"
+}
+
 # The empty repaint: the bare window's whole client area, on a key, `runs` times.
 measure_empty_repaint() {
     local size=$1 run
@@ -121,6 +131,7 @@ measure_steps() {
         started=$(now_ms)
         timeout 120 xclip -o -selection clipboard >/dev/null
         record "$size" "floor:xclip -o" $(($(now_ms) - started))
+        record "$size" "floor:Qt's read" "$(qt_read_ms)"
         record "$size" "paste" "$(until_painted "$keywords_box" key --delay 0 ctrl+v)"
         idle
 
@@ -173,7 +184,7 @@ pointer_over_window() {
 # how long the step kept the program busy, and whether the cursor was another one meanwhile and
 # the idle one again after.
 probe_while_busy() {
-    local step=$1 started=$2 answer longest=0 probes=0 last now still=0 during after
+    local step=$1 started=$2 answer longest=0 probes=0 last now still=0 during after answers=
     sleep 0.2
     read -r during _ < <("$work/cursor_now")
     last=$(cpu_ticks)
@@ -182,6 +193,7 @@ probe_while_busy() {
         probes=$((probes + 1))
         [[ $answer == - ]] && answer=60000
         ((answer > longest)) && longest=$answer
+        answers+="${answers:+ }$answer"
         now=$(cpu_ticks)
         if ((now - last <= 1)); then still=$((still + 1)); else still=0; fi
         last=$now
@@ -197,6 +209,7 @@ probe_while_busy() {
     record "$expose_size" "expose answered within, during $step" "$longest"
     record "$expose_size" "busy with $step" $(($(now_ms) - started - 300))
     record "$expose_size" "probes during $step" "$probes"
+    record "$expose_size" "each probe's wait during $step, in order" "$answers"
 }
 
 measure_exposes() {
@@ -206,6 +219,7 @@ measure_exposes() {
     read -r idle_cursor _ < <("$work/cursor_now")
     record "$expose_size" "expose answered within, idle" "$("$work/expose_probe" "$window" 60000)"
     on_clipboard "$keywords"
+    record "$expose_size" "Qt's read of the clipboard alone, in a bare Qt program" "$(qt_read_ms)"
     started=$(now_ms)
     xdotool key --delay 0 ctrl+v
     probe_while_busy paste "$started"
@@ -262,6 +276,7 @@ print_table() {
                 "${mine:-n/a}" "$floor" "${theirs:-n/a}" "$(ratios "$size" "$step" "$floor")"
         done <<'EOF'
 paste|xclip -o
+paste|Qt's read
 Generate|memcpy
 first key after Generate|empty repaint
 Copy|xclip -i to xclip -o

@@ -125,7 +125,7 @@ std::vector<std::size_t> chunkLengths(std::u16string_view text, const ChunkRules
 LineMetrics::LineMetrics(std::u16string_view line, AdvanceCache& advances, double tabStop,
                          ChunkRules rules)
     : rules_(rules), tabStop_(tabStop > 0 ? tabStop : 80) {
-    rechunk(line, 0, 0, line.size(), advances);
+    rechunk(line, 0, 0, 0, line.size(), advances);
 }
 
 LineMetrics LineMetrics::measuredAsFarAs(std::u16string_view line, AdvanceCache& advances,
@@ -143,41 +143,139 @@ LineMetrics LineMetrics::measuredAsFarAs(std::u16string_view line, AdvanceCache&
 void LineMetrics::measureFurther(std::u16string_view line, AdvanceCache& advances,
                                  std::size_t units) {
     refresh();
-    const std::size_t measured = starts_.back();
-    const std::size_t total = measured + pending_;
-    std::size_t end = std::min(total, measured + std::max<std::size_t>(units, 1));
-    while (end < total && !isChunkBoundary(line, end)) ++end;
-    const std::size_t first = chunks_.empty() ? 0 : chunks_.size() - 1;
-    const std::size_t start = chunks_.empty() ? 0 : starts_[first];
-    rechunk(line, first, chunks_.size(), end - start, advances);
-    pending_ = total - end;
-    pendingWidth_ = 0;
-    if (pending_ > 0 && end > 0) {
-        refresh();
-        pendingWidth_ = xs_.back() / static_cast<double>(end) * static_cast<double>(pending_);
+    const std::size_t measured = measuredLength();
+    const std::size_t gapEnd = measured + pending_;
+    const double tailX = hasTail_ ? xs_[tailChunk_] : 0;
+    std::size_t end = std::min(gapEnd, measured + std::max<std::size_t>(units, 1));
+    while (end < gapEnd && !isChunkBoundary(line, end)) ++end;
+    const std::size_t head = headChunks();
+    const std::size_t first = head == 0 ? 0 : head - 1;
+    const std::size_t start = head == 0 ? 0 : starts_[first];
+    const std::ptrdiff_t added = rechunk(line, start, first, head, end - start, advances);
+    if (hasTail_)
+        tailChunk_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tailChunk_) + added);
+    pending_ = gapEnd - end;
+    if (hasTail_ && pending_ == 0) {
+        // The gap is closed: the tail is measured again from the chunk before the seam, so that
+        // the chunks are those of a measuring of the whole line.
+        chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(tailChunk_), chunks_.end());
+        hasTail_ = false;
+        dirty_ = true;
+        pending_ = line.size() - end;
+        pendingWidth_ = 0;
+        if (pending_ > 0) measureFurther(line, advances, pending_);
+        return;
     }
+    if (hasTail_) {
+        // The tail stays where it was shown until the gap closes, so that a screen over it does
+        // not move while the units before it are measured.
+        pendingWidth_ = 0;
+        dirty_ = true;
+        refresh();
+        pendingWidth_ = std::max(0.0, tailX - xs_[tailChunk_]);
+        dirty_ = true;
+        return;
+    }
+    guessPendingWidth();
+}
+
+// The pending units are guessed as wide as the mean of what was measured.
+void LineMetrics::guessPendingWidth() {
+    pendingWidth_ = 0;
+    dirty_ = true;
+    if (pending_ == 0) return;
+    refresh();
+    const std::size_t measuredUnits = starts_.back() - (hasTail_ ? pending_ : 0);
+    if (measuredUnits > 0) {
+        pendingWidth_ =
+            xs_.back() / static_cast<double>(measuredUnits) * static_cast<double>(pending_);
+    }
+    dirty_ = true;
+}
+
+// The tail: about `units` before the line's end, cut just after a space when one is near, made
+// wide enough that a screen at the end of the line never reaches back into the pending gap.
+void LineMetrics::measureTail(std::u16string_view line, AdvanceCache& advances, std::size_t units) {
+    refresh();
+    const std::size_t gapStart = measuredLength();
+    const std::size_t end = line.size();
+    std::size_t start = end - std::min(units, end - gapStart);
+    std::size_t cut = start;
+    while (cut > gapStart && start - cut < rules_.maximum &&
+           !(line[cut - 1] == u' ' && isChunkBoundary(line, cut))) {
+        --cut;
+    }
+    if (cut > gapStart && line[cut - 1] == u' ') {
+        start = cut;
+    } else {
+        while (start > gapStart && !isChunkBoundary(line, start)) --start;
+    }
+    tailChunk_ = chunks_.size();
+    hasTail_ = true;
+    rechunk(line, start, chunks_.size(), chunks_.size(), end - start, advances);
+    pending_ = start - gapStart;
+    if (pending_ == 0) {
+        // Nothing left between: the line is measured whole after all.
+        chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(tailChunk_), chunks_.end());
+        hasTail_ = false;
+        pending_ = end - gapStart;
+        measureFurther(line, advances, pending_);
+        return;
+    }
+    guessPendingWidth();
 }
 
 bool LineMetrics::measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column,
-                            double x) {
+                            double x, bool tailFirst) {
     // Enough to spare that a screen or a few chunks further need no more.
     const std::size_t columnAhead = 8 * rules_.maximum;
     constexpr double kAhead = 4096;
+    // A tail this long at least, and as wide as two spares, so that a screen ending at the end
+    // of the line lies inside it.
+    const std::size_t tailUnits = 4 * columnAhead;
     bool measured = false;
     while (pending_ > 0) {
         refresh();
-        if (starts_.back() > column + columnAhead && xs_.back() > x + kAhead) break;
+        const std::size_t gapStart = measuredLength();
+        const std::size_t gapEnd = gapStart + pending_;
+        const double gapX = chunkX(headChunks()) - (hasTail_ ? pendingWidth_ : 0);
+        const double gapEndX = gapX + pendingWidth_;
+        const bool columnNear = column + columnAhead >= gapStart && (!hasTail_ || column < gapEnd);
+        const bool xNear = x + kAhead >= gapX && (!hasTail_ || x < gapEndX + kAhead);
+        if (!columnNear && !xNear) break;
+        // The screen lies before the pending units, or near the end, where the tail will be.
+        const bool screenAway = x + kAhead < gapX || x + kAhead >= gapEndX;
+        if (tailFirst && !hasTail_ && screenAway &&
+            line.size() - std::min(column, line.size()) <= tailUnits / 2 &&
+            pending_ > 4 * tailUnits) {
+            // A caret near the end of a long line: its tail is what the screen shows, not all
+            // that comes before it.
+            std::size_t units = tailUnits;
+            measureTail(line, advances, units);
+            while (hasTail_ && width() - chunkX(tailChunk_) < 2 * kAhead && pending_ > 0) {
+                // Too narrow to hold a screen: measured again, twice as long.
+                units *= 2;
+                chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(tailChunk_),
+                              chunks_.end());
+                hasTail_ = false;
+                pending_ = line.size() - measuredLength();
+                dirty_ = true;
+                measureTail(line, advances, units);
+            }
+            measured = true;
+            continue;
+        }
         // Twice as far each time, so that reaching the end of a long line costs what
         // measuring it whole would, and a little more.
-        measureFurther(line, advances, std::max<std::size_t>(starts_.back(), std::size_t{1} << 16));
+        measureFurther(line, advances, std::max(gapStart, std::size_t{1} << 16));
         measured = true;
     }
     return measured;
 }
 
-void LineMetrics::rechunk(std::u16string_view line, std::size_t first, std::size_t end,
-                          std::size_t newLength, AdvanceCache& advances) {
-    const std::size_t start = first < chunks_.size() ? chunkStart(first) : measuredLength();
+std::ptrdiff_t LineMetrics::rechunk(std::u16string_view line, std::size_t start, std::size_t first,
+                                    std::size_t end, std::size_t newLength,
+                                    AdvanceCache& advances) {
     std::vector<Chunk> made;
     std::size_t at = start;
     for (std::size_t size : chunkLengths(line.substr(start, newLength), rules_)) {
@@ -192,26 +290,33 @@ void LineMetrics::rechunk(std::u16string_view line, std::size_t first, std::size
                   chunks_.begin() + static_cast<std::ptrdiff_t>(end));
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(first), made.begin(), made.end());
     dirty_ = true;
+    return static_cast<std::ptrdiff_t>(made.size()) - static_cast<std::ptrdiff_t>(end - first);
 }
 
 void LineMetrics::update(std::u16string_view line, std::size_t column, std::size_t removed,
                          std::size_t inserted, AdvanceCache& advances) {
     if (chunks_.empty()) {
-        rechunk(line, 0, 0, line.size(), advances);
+        rechunk(line, 0, 0, 0, line.size(), advances);
         return;
     }
     refresh();
     // The chunk before the edit and the one after it are cut anew, so that a key typed at a
-    // chunk's edge grows that chunk rather than making a new one of one unit.
+    // chunk's edge grows that chunk rather than making a new one of one unit. The measured
+    // start and the tail are never cut together.
+    const std::size_t head = headChunks();
     std::size_t first = chunkAtColumn(column > 0 ? column - 1 : 0);
     std::size_t last = chunkAtColumn(column + removed);
     const std::size_t start = starts_[first];
-    std::size_t oldEnd = starts_[last + 1];
-    while (oldEnd - start - removed + inserted < rules_.minimum && last + 1 < chunks_.size()) {
+    const auto endOf = [this](std::size_t k) { return starts_[k] + chunks_[k].length; };
+    std::size_t oldEnd = endOf(last);
+    while (oldEnd - start - removed + inserted < rules_.minimum && last + 1 < head) {
         ++last;
-        oldEnd = starts_[last + 1];
+        oldEnd = endOf(last);
     }
-    rechunk(line, first, last + 1, oldEnd - start - removed + inserted, advances);
+    const std::ptrdiff_t added =
+        rechunk(line, start, first, last + 1, oldEnd - start - removed + inserted, advances);
+    if (hasTail_ && first < tailChunk_)
+        tailChunk_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tailChunk_) + added);
 }
 
 LineMetrics LineMetrics::splitOff(std::size_t column, std::u16string_view head,
@@ -227,10 +332,10 @@ LineMetrics LineMetrics::splitOff(std::size_t column, std::u16string_view head,
     rest.chunks_.assign(chunks_.begin() + static_cast<std::ptrdiff_t>(k + 1), chunks_.end());
     if (column < cutEnd) {
         rest.chunks_.insert(rest.chunks_.begin(), Chunk{});
-        rest.rechunk(tail, 0, 1, cutEnd - column, advances);
+        rest.rechunk(tail, 0, 0, 1, cutEnd - column, advances);
     }
     chunks_.resize(k + 1);
-    rechunk(head, k, k + 1, column - cutStart, advances);
+    rechunk(head, cutStart, k, k + 1, column - cutStart, advances);
     return rest;
 }
 
@@ -240,36 +345,45 @@ void LineMetrics::join(LineMetrics&& next, std::u16string_view line, AdvanceCach
     dirty_ = true;
     if (seam == 0 || seam == chunks_.size()) return;
     refresh();
-    rechunk(line, seam - 1, seam + 1, starts_[seam + 1] - starts_[seam - 1], advances);
+    rechunk(line, starts_[seam - 1], seam - 1, seam + 1, starts_[seam + 1] - starts_[seam - 1],
+            advances);
 }
 
 void LineMetrics::refresh() const {
     if (!dirty_) return;
     starts_.resize(chunks_.size() + 1);
     xs_.resize(chunks_.size() + 1);
-    starts_[0] = 0;
-    xs_[0] = 0;
-    for (std::size_t k = 0; k < chunks_.size(); ++k) {
+    std::size_t start = 0;
+    double x = 0;
+    for (std::size_t k = 0; k <= chunks_.size(); ++k) {
+        // The tail starts past the pending gap.
+        if (hasTail_ && k == tailChunk_) {
+            start += pending_;
+            x += pendingWidth_;
+        }
+        starts_[k] = start;
+        xs_[k] = x;
+        if (k == chunks_.size()) break;
         const Chunk& piece = chunks_[k];
-        starts_[k + 1] = starts_[k] + piece.length;
-        xs_[k + 1] = piece.tab ? nextTabStop(xs_[k], tabStop_) : xs_[k] + piece.width;
+        start += piece.length;
+        x = piece.tab ? nextTabStop(x, tabStop_) : x + piece.width;
     }
     dirty_ = false;
 }
 
 std::size_t LineMetrics::length() const {
     refresh();
-    return starts_.back() + pending_;
+    return starts_.back() + (hasTail_ ? 0 : pending_);
 }
 
 double LineMetrics::width() const {
     refresh();
-    return xs_.back() + pendingWidth_;
+    return xs_.back() + (hasTail_ ? 0 : pendingWidth_);
 }
 
 std::size_t LineMetrics::measuredLength() const {
     refresh();
-    return starts_.back();
+    return hasTail_ ? starts_[tailChunk_] - pending_ : starts_.back();
 }
 
 std::size_t LineMetrics::chunkStart(std::size_t index) const {
@@ -280,6 +394,12 @@ std::size_t LineMetrics::chunkStart(std::size_t index) const {
 double LineMetrics::chunkX(std::size_t index) const {
     refresh();
     return xs_[index];
+}
+
+double LineMetrics::chunkEndX(std::size_t index) const {
+    refresh();
+    const Chunk& piece = chunks_[index];
+    return piece.tab ? nextTabStop(xs_[index], tabStop_) : xs_[index] + piece.width;
 }
 
 std::size_t LineMetrics::chunkAtColumn(std::size_t column) const {
@@ -307,11 +427,13 @@ double LineMetrics::setExactWidth(std::size_t index, double width) {
 
 double LineMetrics::tabColumnX(std::size_t index, std::size_t column) const {
     refresh();
-    return column > starts_[index] ? xs_[index + 1] : xs_[index];
+    return column > starts_[index] ? chunkEndX(index) : xs_[index];
 }
 
 LineMetrics::Slice LineMetrics::sliceOf(std::size_t first, std::size_t end) const {
-    return {first, end, starts_[first], starts_[end], xs_[first]};
+    const std::size_t endColumn =
+        end > first ? starts_[end - 1] + chunks_[end - 1].length : starts_[first];
+    return {first, end, starts_[first], endColumn, xs_[first]};
 }
 
 std::vector<LineMetrics::Slice> LineMetrics::slicesIn(double left, double right,
@@ -319,13 +441,17 @@ std::vector<LineMetrics::Slice> LineMetrics::slicesIn(double left, double right,
     std::vector<Slice> slices;
     if (chunks_.empty()) return slices;
     refresh();
-    const std::size_t first = chunkAtX(left) - std::min(chunkAtX(left), marginChunks);
-    const std::size_t last = std::min(chunkAtX(right) + marginChunks, chunks_.size() - 1);
+    std::size_t first = chunkAtX(left) - std::min(chunkAtX(left), marginChunks);
+    std::size_t last = std::min(chunkAtX(right) + marginChunks, chunks_.size() - 1);
+    // The margins stay on the screen's side of the pending gap.
+    if (hasTail_ && chunkAtX(left) >= tailChunk_) first = std::max(first, tailChunk_);
+    if (hasTail_ && chunkAtX(right) < tailChunk_) last = std::min(last, tailChunk_ - 1);
     std::size_t runStart = first;
     for (std::size_t k = first; k <= last + 1; ++k) {
-        if (k <= last && !chunks_[k].tab) continue;
+        const bool seam = hasTail_ && k == tailChunk_;
+        if (k <= last && !chunks_[k].tab && !seam) continue;
         if (k > runStart) slices.push_back(sliceOf(runStart, k));
-        runStart = k + 1;
+        runStart = seam && k <= last && !chunks_[k].tab ? k : k + 1;
     }
     return slices;
 }
@@ -340,9 +466,14 @@ LineMetrics::Slice LineMetrics::sliceAt(std::size_t column, double left, double 
         if (slice.firstChunk <= k && k < slice.endChunk) return slice;
     }
     std::size_t first = k;
-    while (first > 0 && k - first < marginChunks && !chunks_[first - 1].tab) --first;
+    const auto seam = [this](std::size_t at) { return hasTail_ && at == tailChunk_; };
+    while (first > 0 && k - first < marginChunks && !chunks_[first - 1].tab && !seam(first)) {
+        --first;
+    }
     std::size_t end = k + 1;
-    while (end < chunks_.size() && end - k <= marginChunks && !chunks_[end].tab) ++end;
+    while (end < chunks_.size() && end - k <= marginChunks && !chunks_[end].tab && !seam(end)) {
+        ++end;
+    }
     return sliceOf(first, end);
 }
 

@@ -66,19 +66,29 @@ public:
     // A line measured only as far as about `units` (to a chunk's end): the rest waits until
     // measureOn() reaches it, its width meanwhile guessed from the mean of what was measured.
     // What a box shows first, the start of the line, is then there without measuring it all.
+    // A caret asked for near the end of a long line unmeasured that far gets the line's last
+    // few thousand units measured instead (the tail): the units between the measured start and
+    // the tail stay pending, one gap with a guessed width, until something needs them.
     static LineMetrics measuredAsFarAs(std::u16string_view line, AdvanceCache& advances,
                                        double tabStop, std::size_t units, ChunkRules rules = {});
 
-    // Units past the measured chunks, not yet cut into chunks.
+    // Units not yet cut into chunks: past the measured start, before the tail if there is one.
     std::size_t pendingUnits() const { return pending_; }
+    bool hasTail() const { return hasTail_; }
+    // The first chunk of the tail; chunkCount() without one.
+    std::size_t tailChunk() const { return hasTail_ ? tailChunk_ : chunks_.size(); }
     // Measures on, while pending units remain, until the chunks reach past `column` and `x`
-    // with some to spare. Returns whether it measured anything.
-    bool measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column, double x);
-    // Measures about `units` more of the pending units.
+    // with some to spare; with `tailFirst`, a column near the end of a long line gets its tail
+    // measured instead. Returns whether it measured anything.
+    bool measureOn(std::u16string_view line, AdvanceCache& advances, std::size_t column, double x,
+                   bool tailFirst = false);
+    // Measures about `units` more of the pending units, from the measured start on. Once they
+    // reach the tail, the tail is cut again with them, as a measuring of the whole would cut it;
+    // until then the tail keeps its x.
     void measureFurther(std::u16string_view line, AdvanceCache& advances, std::size_t units);
 
     // After `removed` units at `column` were replaced by `inserted` units; `line` is the new text.
-    // With units pending, the edit must lie within the measured chunks.
+    // With units pending, the edit must end before measuredLength().
     void update(std::u16string_view line, std::size_t column, std::size_t removed,
                 std::size_t inserted, AdvanceCache& advances);
     // Cuts the line at `column`: this keeps the head, the tail is returned. The texts are the
@@ -93,10 +103,12 @@ public:
     // Of the whole line, the pending units and their guessed width included.
     std::size_t length() const;
     double width() const;
-    // Of the measured chunks alone.
+    // Of the chunks measured from the start on, the tail left out.
     std::size_t measuredLength() const;
     std::size_t chunkStart(std::size_t index) const;
     double chunkX(std::size_t index) const;
+    // Where a chunk ends on screen: before the pending gap, chunkX(index + 1) is past the gap.
+    double chunkEndX(std::size_t index) const;
     // The chunk that holds the unit at `column`; the end of the line belongs to the last chunk.
     std::size_t chunkAtColumn(std::size_t column) const;
     // The chunk under `x`; left of the line the first, right of it the last.
@@ -113,8 +125,13 @@ public:
     Slice sliceAt(std::size_t column, double left, double right, std::size_t marginChunks) const;
 
 private:
-    void rechunk(std::u16string_view line, std::size_t first, std::size_t end,
-                 std::size_t newLength, AdvanceCache& advances);
+    // Chunks [first, end), which start at `start`, become the chunks of `newLength` units from
+    // there; returns how many more chunks there are.
+    std::ptrdiff_t rechunk(std::u16string_view line, std::size_t start, std::size_t first,
+                           std::size_t end, std::size_t newLength, AdvanceCache& advances);
+    void measureTail(std::u16string_view line, AdvanceCache& advances, std::size_t units);
+    void guessPendingWidth();
+    std::size_t headChunks() const { return hasTail_ ? tailChunk_ : chunks_.size(); }
     void refresh() const;
     Slice sliceOf(std::size_t first, std::size_t end) const;
 
@@ -127,6 +144,8 @@ private:
     mutable bool dirty_ = true;
     std::size_t pending_ = 0;
     double pendingWidth_ = 0;
+    bool hasTail_ = false;
+    std::size_t tailChunk_ = 0;
 };
 
 }  // namespace lurrin

@@ -256,6 +256,12 @@ bool hasLineBreak(std::u16string_view text) {
     return findLineBreak(text, 0) < text.size();
 }
 
+LineChange LineStore::replaceTheLine(std::u16string&& line) {
+    const std::size_t removed = lines_.front().size();
+    lines_.front() = std::move(line);
+    return {0, 1, 1, 0, removed, lines_.front().size()};
+}
+
 LineChange LineStore::replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after,
                               bool noBreaks) {
     from = clamp(from);

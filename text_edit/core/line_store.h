@@ -78,6 +78,9 @@ public:
     // no line break, so that a long text is not looked through again.
     LineChange replace(TextPos from, TextPos to, std::u16string_view text, TextPos* after = nullptr,
                        bool noBreaks = false);
+    // Of a text of one line, replaces all of it by `line`, which holds no break and keeps its
+    // buffer; the old line is freed.
+    LineChange replaceTheLine(std::u16string&& line);
 
 private:
     std::vector<std::u16string> lines_;

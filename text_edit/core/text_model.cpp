@@ -134,7 +134,21 @@ bool TextModel::insert(std::u16string_view text, EditKind kind) {
     return replace(anchor_, caret_, text, kind);
 }
 
-void TextModel::apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine) {
+bool TextModel::insertMoved(std::u16string&& text, EditKind kind) {
+    const bool wholeLine = mode_ == LineMode::Single && store_.lineCount() == 1 &&
+                           std::min(anchor_, caret_) == TextPos{} &&
+                           std::max(anchor_, caret_) == store_.end();
+    if (!wholeLine) return insert(std::u16string_view(text), kind);
+    const std::size_t replaced = store_.length();
+    text.resize(takenLength(text, replaced));
+    if (replaced == 0 && text.empty()) return false;
+    history_.record(kind, 0, store_.textBetween({}, store_.end()), text.size(), offsets());
+    apply({}, store_.end(), {}, true, &text);
+    return true;
+}
+
+void TextModel::apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine,
+                      std::u16string* moved) {
     const TextSelection before = offsets();
     preedit_ = {};
     TextChange change;
@@ -145,7 +159,13 @@ void TextModel::apply(TextPos from, TextPos to, std::u16string_view text, bool o
     change.removed = removed;
     change.removedLength = store_.offsetOf(to) - change.at;
     TextPos after;
-    change.lines = store_.replace(from, to, text, &after, oneLine);
+    if (moved) {
+        change.lines = store_.replaceTheLine(std::move(*moved));
+        text = store_.line(0);
+        after = store_.end();
+    } else {
+        change.lines = store_.replace(from, to, text, &after, oneLine);
+    }
     change.inserted = text;
     caret_ = anchor_ = after;
     if (listener_) listener_->onTextChange(change);

@@ -128,6 +128,9 @@ public:
     bool replaceOffsets(std::size_t from, std::size_t to, std::u16string_view text, EditKind kind);
     // In place of the selection, or at the caret.
     bool insert(std::u16string_view text, EditKind kind);
+    // The same for a text the caller gives up: where it replaces the whole of a single line,
+    // its buffer becomes the line instead of being copied.
+    bool insertMoved(std::u16string&& text, EditKind kind);
     // The selection, or one code point back, so that a letter keeps its marks; at a line's
     // start the line break before it.
     bool deleteBackward();
@@ -176,7 +179,9 @@ private:
     std::size_t takenLength(std::u16string_view text, std::size_t replacedUnits) const;
     // Changes the text without a word to the history, as undo and redo do, and tells of it.
     // `text` has its breaks as the store holds them; `oneLine` says it has none.
-    void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine);
+    // With `moved`, the text is that string, which replaces the whole of a single line.
+    void apply(TextPos from, TextPos to, std::u16string_view text, bool oneLine,
+               std::u16string* moved = nullptr);
     void tellSelection(TextSelection before);
     // What undo and redo read back of the text.
     EditHistory::TextSource currentText() const;

@@ -49,7 +49,9 @@ void ShapedLine::refresh(std::u16string_view text, const LineShaping& shaping) {
 bool ShapedLine::measureOn(std::u16string_view text, const LineShaping& shaping, std::size_t column,
                            double x) const {
     if (!metrics_ || metrics_->pendingUnits() == 0) return false;
-    if (!metrics_->measureOn(text, shaping.advances, column, x)) return false;
+    if (!metrics_->measureOn(text, shaping.advances, column, x, shaping.rules.tailFirst)) {
+        return false;
+    }
     slices_.clear();
     return true;
 }
@@ -65,8 +67,11 @@ bool ShapedLine::measureFurther(std::u16string_view text, const LineShaping& sha
 void ShapedLine::update(std::u16string_view text, const LineShaping& shaping, std::size_t column,
                         std::size_t removed, std::size_t inserted) {
     if (metrics_ && isLong(text)) {
-        if (metrics_->pendingUnits() > 0 && column + removed > metrics_->measuredLength()) {
-            // The edit reaches past what was measured: the new line is measured afresh.
+        const LineMetrics& metrics = *metrics_;
+        const bool inTail = metrics.hasTail() && column > metrics.chunkStart(metrics.tailChunk());
+        if (metrics.pendingUnits() > 0 && !inTail && column + removed >= metrics.measuredLength()) {
+            // The edit reaches the pending units: the new line is measured afresh, its start
+            // and, when a caret at its end asks for it, its tail, a few thousand units each.
             metrics_.reset();
         } else {
             metrics_->update(text, column, removed, inserted, shaping.advances);
@@ -248,7 +253,7 @@ bool ShapedLine::measure(std::u16string_view text, const LineShaping& shaping, d
     for (const LineMetrics::Slice& slice : metrics.slicesIn(left, right, kMarginChunks)) {
         for (std::size_t k = slice.firstChunk; k < slice.endChunk; ++k) {
             if (metrics.chunk(k).exact) continue;
-            const bool leftOfScreen = metrics.chunkX(k + 1) <= left;
+            const bool leftOfScreen = metrics.chunkEndX(k) <= left;
             const std::size_t start = metrics.chunkStart(k);
             const std::unique_ptr<QTextLayout> layout =
                 makeLayout(text, shaping, start, start + metrics.chunk(k).length, false);

@@ -39,6 +39,9 @@ struct LineLayoutRules {
     // Slices start on whole pixels, so that a slice is drawn exactly as a line laid out from
     // its first character would be.
     bool wholePixelSlices = false;
+    // A caret near the end of a long line gets only the line's tail measured, not all of it:
+    // for a box that shows the line around its caret alone.
+    bool tailFirst = false;
 };
 
 // What an input method is composing: shown at the caret, not yet part of the text.

@@ -346,8 +346,26 @@ TEST_P(MeasuredInParts, ComeOutAsIfMeasuredWhole) {
     EXPECT_GT(parts.width(), parts.chunkX(parts.chunkCount()));
 
     EXPECT_FALSE(parts.measureOn(text, cache, 0, 0)) << "a start already measured";
-    EXPECT_TRUE(parts.measureOn(text, cache, text.size(), 0));
+    // A caret at the end gets the tail measured, not what lies between.
+    EXPECT_TRUE(parts.measureOn(text, cache, text.size(), 0, true));
+    ASSERT_TRUE(parts.hasTail());
+    const std::size_t tailStart = parts.chunkStart(parts.tailChunk());
+    EXPECT_GT(parts.pendingUnits(), 0u);
+    EXPECT_EQ(tailStart, parts.measuredLength() + parts.pendingUnits());
+    EXPECT_TRUE(isChunkBoundary(text, tailStart));
+    EXPECT_LT(text.size() - tailStart, text.size() / 8) << "only the tail";
+    EXPECT_EQ(parts.length(), text.size());
+    std::size_t tailUnits = 0;
+    for (std::size_t k = parts.tailChunk(); k < parts.chunkCount(); ++k) {
+        tailUnits += parts.chunk(k).length;
+    }
+    EXPECT_EQ(tailUnits, text.size() - tailStart);
+    EXPECT_FALSE(parts.measureOn(text, cache, text.size(), parts.width(), true)) << "measured";
+
+    // What lies between, once measured, joins the tail as if all had been measured at once.
+    parts.measureFurther(text, cache, text.size());
     EXPECT_EQ(parts.pendingUnits(), 0u);
+    EXPECT_FALSE(parts.hasTail());
     ASSERT_EQ(parts.chunkCount(), whole.chunkCount());
     for (std::size_t k = 0; k < whole.chunkCount(); ++k) {
         EXPECT_EQ(parts.chunk(k).length, whole.chunk(k).length) << k;
@@ -365,6 +383,108 @@ INSTANTIATE_TEST_SUITE_P(
                     PartsRow{"PairsAndMarks", repeated(u"\U0001F600e\u0301xyz", 60000), 1001},
                     PartsRow{"NoSpaces", repeated(u"i", 300000), 1999}),
     CaseName());
+
+// "web seo " is 10 px a unit throughout, so that a guess from the mean is exact.
+class Tail : public testing::Test {
+protected:
+    void SetUp() override {
+        parts = LineMetrics::measuredAsFarAs(text, cache, 80, 1000, smallRules());
+        ASSERT_TRUE(parts.measureOn(text, cache, text.size(), 0, true));
+        ASSERT_TRUE(parts.hasTail());
+    }
+    AdvanceCache cache{fakeAdvance};
+    std::u16string text = repeated(u"web seo ", 20000);
+    LineMetrics parts;
+};
+
+TEST_F(Tail, LiesWhereTheWholeLineWouldPutIt) {
+    const LineMetrics whole(text, cache, 80, smallRules());
+    const std::size_t first = parts.tailChunk();
+    EXPECT_DOUBLE_EQ(parts.width(), whole.width());
+    EXPECT_DOUBLE_EQ(parts.chunkX(first), 10.0 * static_cast<double>(parts.chunkStart(first)));
+    EXPECT_DOUBLE_EQ(parts.chunkEndX(first - 1),
+                     10.0 * static_cast<double>(parts.measuredLength()));
+    EXPECT_EQ(parts.chunkAtColumn(text.size()), parts.chunkCount() - 1);
+    EXPECT_EQ(parts.chunkAtColumn(parts.chunkStart(first)), first);
+    EXPECT_EQ(parts.chunkAtX(parts.width() - 1), parts.chunkCount() - 1);
+}
+
+TEST_F(Tail, NoSliceReachesAcrossThePendingUnits) {
+    const std::size_t first = parts.tailChunk();
+    const double seam = parts.chunkX(first);
+    for (const LineMetrics::Slice& slice : parts.slicesIn(seam + 1, seam + 100, 2)) {
+        EXPECT_GE(slice.firstChunk, first);
+        EXPECT_GE(slice.start, parts.chunkStart(first));
+    }
+    const double headEnd = parts.chunkEndX(first - 1);
+    for (const LineMetrics::Slice& slice : parts.slicesIn(headEnd - 100, headEnd - 1, 2)) {
+        EXPECT_LE(slice.endChunk, first);
+        EXPECT_EQ(slice.end,
+                  parts.chunkStart(slice.endChunk - 1) + parts.chunk(slice.endChunk - 1).length);
+        EXPECT_LE(slice.end, parts.measuredLength());
+    }
+    EXPECT_GE(parts.sliceAt(parts.chunkStart(first), 0, 50, 2).firstChunk, first);
+    const LineMetrics::Slice last = parts.sliceAt(parts.measuredLength() - 1, 0, 50, 2);
+    EXPECT_LE(last.endChunk, first);
+    EXPECT_EQ(last.end, parts.measuredLength());
+}
+
+TEST_F(Tail, AnEditBeforeThePendingUnitsMovesTheTailAlong) {
+    const std::size_t tailStart = parts.chunkStart(parts.tailChunk());
+    text.insert(5, u"iii");
+    parts.update(text, 5, 0, 3, cache);
+    ASSERT_TRUE(parts.hasTail());
+    EXPECT_EQ(parts.chunkStart(parts.tailChunk()), tailStart + 3);
+    EXPECT_EQ(parts.length(), text.size());
+    parts.measureFurther(text, cache, text.size());
+    const LineMetrics whole(text, cache, 80, smallRules());
+    ASSERT_EQ(parts.chunkCount(), whole.chunkCount());
+    for (std::size_t k = 0; k < whole.chunkCount(); ++k) {
+        EXPECT_EQ(parts.chunk(k).length, whole.chunk(k).length) << k;
+    }
+    EXPECT_DOUBLE_EQ(parts.width(), whole.width());
+}
+
+TEST_F(Tail, EditsInsideItKeepItWhole) {
+    const std::size_t tailStart = parts.chunkStart(parts.tailChunk());
+    for (std::size_t i = 0; i < 600; ++i) {
+        const std::size_t at = text.size() - (i % 7);
+        const std::u16string_view typed = i % 4 == 0 ? u" " : u"ab";
+        text.insert(at, typed);
+        parts.update(text, at, 0, typed.size(), cache);
+    }
+    text.erase(tailStart + 10, 900);
+    parts.update(text, tailStart + 10, 900, 0, cache);
+    ASSERT_TRUE(parts.hasTail());
+    EXPECT_EQ(parts.chunkStart(parts.tailChunk()), tailStart);
+    EXPECT_EQ(parts.length(), text.size());
+    EXPECT_EQ(parts.chunkAtColumn(text.size()), parts.chunkCount() - 1);
+    parts.measureFurther(text, cache, text.size());
+    EXPECT_DOUBLE_EQ(parts.width(), LineMetrics(text, cache, 80, smallRules()).width());
+}
+
+TEST_F(Tail, AScreenOverThePendingUnitsHasThemMeasured) {
+    const double middle = parts.width() / 2;
+    EXPECT_TRUE(parts.measureOn(text, cache, 0, middle, true));
+    EXPECT_GT(parts.chunkEndX(parts.tailChunk() - 1), middle);
+    EXPECT_EQ(parts.chunkAtColumn(text.size() / 2), parts.chunkAtX(middle));
+}
+
+// Narrow letters between the start and the tail: the guess was too wide, and the tail still
+// stays where it was shown while they are measured, until the gap closes.
+TEST_F(Tail, StaysWhereItWasShownWhileTheUnitsBeforeItAreMeasured) {
+    text =
+        joined({repeated(u"web seo ", 2000), repeated(u"iiii ", 20000), repeated(u"web ", 4000)});
+    parts = LineMetrics::measuredAsFarAs(text, cache, 80, 1000, smallRules());
+    ASSERT_TRUE(parts.measureOn(text, cache, text.size(), 0, true));
+    const double tailX = parts.chunkX(parts.tailChunk());
+    parts.measureFurther(text, cache, 40000);
+    ASSERT_TRUE(parts.hasTail());
+    EXPECT_DOUBLE_EQ(parts.chunkX(parts.tailChunk()), tailX);
+    parts.measureFurther(text, cache, text.size());
+    EXPECT_FALSE(parts.hasTail());
+    EXPECT_DOUBLE_EQ(parts.width(), LineMetrics(text, cache, 80, smallRules()).width());
+}
 
 }  // namespace
 }  // namespace lurrin

@@ -57,6 +57,38 @@ TEST_P(WhatABoxTakes, OfAPasteTheFirstLineAndWholeCharactersUnderTheLimit) {
     EXPECT_FALSE(model.hasSelection());
 }
 
+// A text handed over takes the same, and undoes and redoes the same, whether or not its buffer
+// could become the line.
+TEST_P(WhatABoxTakes, TheSameOfATextHandedOver) {
+    const TakenRow& row = GetParam();
+    TextModel model(row.mode);
+    model.setMaxLength(row.limit);
+    model.setText(row.before);
+    model.selectOffsets(row.selectFrom, row.selectTo);
+    const std::u16string before = model.text();
+    model.insertMoved(std::u16string(row.incoming), EditKind::Separate);
+    EXPECT_EQ(model.text(), row.after);
+    EXPECT_EQ(model.caretOffset(), row.caret);
+    EXPECT_FALSE(model.hasSelection());
+    if (model.text() == before) return;
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(model.text(), before);
+    ASSERT_TRUE(model.redo());
+    EXPECT_EQ(model.text(), row.after);
+}
+
+TEST(AHandedOverText, BecomesTheLineItReplacesWithoutACopy) {
+    TextModel model(kSingle);
+    model.setText(u"old");
+    model.selectAll();
+    std::u16string pasted(100000, u'k');
+    const char16_t* buffer = pasted.data();
+    model.insertMoved(std::move(pasted), EditKind::Separate);
+    EXPECT_EQ(model.lines().line(0).data(), buffer);
+    EXPECT_EQ(model.lines().line(0).size(), 100000u);
+    EXPECT_EQ(model.caretOffset(), 100000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WhatABoxTakes,
     testing::Values(

@@ -326,7 +326,8 @@ TEST_F(Boxes, TypedRightToLeftTextLooksAsInAStockBox) {
 
 // What the box shows of a long text with the caret at its end must be what a stock box shows
 // of the text's last stretch: the long text is drawn from slices that start where its chunks
-// do, so one of the last chunks' starts gives the very same picture.
+// do, and those of its measured tail start just after a space, so one of the last chunks'
+// starts, or one of the last word starts, gives the very same picture.
 class LongText : public Boxes, public testing::WithParamInterface<int> {
 protected:
     bool showsItsTail(const QString& text) {
@@ -336,8 +337,13 @@ protected:
         for (std::size_t length : chunkLengths(toU16(text), ChunkRules{})) {
             starts.push_back(starts.back() + length);
         }
-        const std::size_t first = starts.size() > 24 ? starts.size() - 24 : 0;
-        for (std::size_t i = first; i + 1 < starts.size(); ++i) {
+        const std::size_t from = starts[starts.size() > 24 ? starts.size() - 24 : 0];
+        for (qsizetype at = text.size() - 1; at > static_cast<qsizetype>(from); --at) {
+            if (text[at - 1] == u' ') starts.push_back(static_cast<std::size_t>(at));
+        }
+        std::sort(starts.begin(), starts.end(), std::greater<>());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (std::size_t i = 0; i < starts.size() && starts[i] >= from; ++i) {
             // A QLineEdit scrolls from where its last paint left it: it starts from an empty
             // box each time, as ours started.
             stock.clear();
@@ -356,11 +362,13 @@ TEST_P(LongText, AfterAPasteAndAfterTypingShowsTheEndWithTheCaret) {
     paste(&ours, text);
     ASSERT_EQ(ours.cursorPosition(), text.size());
     EXPECT_TRUE(showsItsTail(text)) << "see " << failurePicture("shown-*").toStdString();
+    EXPECT_FALSE(ours.isMeasuredWhole()) << "only the tail it shows";
     ours.setFocus();
     QTest::keyClicks(&ours, QStringLiteral("XYZ"));
     text += QStringLiteral("XYZ");
     ASSERT_EQ(ours.text().size(), text.size());
     EXPECT_TRUE(showsItsTail(text)) << "see " << failurePicture("shown-*").toStdString();
+    EXPECT_FALSE(ours.isMeasuredWhole()) << "a key at the end measures the tail again, no more";
     EXPECT_TRUE(ours.rect().contains(ours.cursorRect().center()));
 }
 

@@ -2,10 +2,16 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "text_edit/core/line_store.h"
 
 #include "window_kit/busy_cursor.h"
 #include "window_kit/qt_text.h"
@@ -114,11 +120,44 @@ void cutSelection(TextModel& model) {
     model.insert(u"", EditKind::Separate);
 }
 
+namespace {
+
+// The first line of a long paste, copied a slice at a time: between slices the window paints,
+// so that it answers an expose, while the user's keys and clicks wait until the paste is in.
+std::u16string firstLineWhilePainting(std::u16string_view pasted) {
+    std::size_t end = pasted.size();
+    std::u16string line;
+    for (std::size_t at = 0; at < end; at += kPasteSliceUnits) {
+        const std::u16string_view slice = pasted.substr(at, std::min(kPasteSliceUnits, end - at));
+        const std::size_t lineBreak = findLineBreak(slice);
+        if (lineBreak < slice.size()) end = at + lineBreak;
+        if (line.empty()) {
+            // The room for typing that a line pasted into gets.
+            const std::size_t most = lineBreak < slice.size() ? end : pasted.size();
+            line.reserve(most + most / 16);
+        }
+        line.append(slice.substr(0, std::min(slice.size(), end - at)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return line;
+}
+
+}  // namespace
+
 void pasteInto(TextModel& model, QClipboard::Mode mode) {
     // How long the clipboard's owner takes to hand its text over shows only once it has: the
     // wait cursor goes up for every paste, before the text is asked for.
     const BusyCursor busy;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // A long paste over all of a one-line box's text: copied in slices, the window painting
+    // between them, and the copy becomes the box's line.
+    const bool wholeLine = model.mode() == LineMode::Single && model.lines().lineCount() == 1 &&
+                           model.selectionStart() == TextPos{} &&
+                           model.selectionEnd() == model.lines().end();
+    if (wholeLine && static_cast<std::size_t>(pasted.size()) > kPasteSliceUnits) {
+        model.insertMoved(firstLineWhilePainting(u16View(pasted)), EditKind::Separate);
+        return;
+    }
     // An empty clipboard still takes the selection away, as a stock box's paste does. The text
     // goes from the clipboard's string straight into the box.
     if (!pasted.isEmpty() || model.hasSelection())

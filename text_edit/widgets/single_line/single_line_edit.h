@@ -84,6 +84,12 @@ public:
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Whether all of the text has been measured; a long one is measured only as far as its
+    // screens so far needed.
+    bool isMeasuredWhole() const {
+        return !view_.metrics() || view_.metrics()->pendingUnits() == 0;
+    }
+
     // For the accessible interface.
     int offsetAt(const QPoint& point) const;
     QRect characterRect(int offset) const;

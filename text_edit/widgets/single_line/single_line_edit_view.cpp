@@ -36,6 +36,9 @@ void SingleLineEdit::resetLayout() {
     rules_.leadingIncluded = false;
     rules_.blankControls = true;
     rules_.wholePixelSlices = true;
+    // A paste leaves the caret at the end of what may be millions of characters: the box shows
+    // their last stretch only.
+    rules_.tailFirst = true;
     const QFontMetricsF metrics(rules_.font, this);
     advances_ = std::make_unique<AdvanceCache>([metrics](char32_t codePoint) {
         return metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
