@@ -43,14 +43,20 @@ constexpr std::size_t kNoLimit = TextModel::kNoLimit;
 constexpr LineMode kSingle = LineMode::Single;
 constexpr LineMode kMulti = LineMode::Multi;
 
-class WhatABoxTakes : public testing::TestWithParam<TakenRow> {};
+class WhatABoxTakes : public testing::TestWithParam<TakenRow> {
+protected:
+    // The row's box before the paste: its limit, its text and its selection.
+    static void prepare(TextModel& model, const TakenRow& row) {
+        model.setMaxLength(row.limit);
+        model.setText(row.before);
+        model.selectOffsets(row.selectFrom, row.selectTo);
+    }
+};
 
 TEST_P(WhatABoxTakes, OfAPasteTheFirstLineAndWholeCharactersUnderTheLimit) {
     const TakenRow& row = GetParam();
     TextModel model(row.mode);
-    model.setMaxLength(row.limit);
-    model.setText(row.before);
-    model.selectOffsets(row.selectFrom, row.selectTo);
+    prepare(model, row);
     paste(model, row.incoming);
     EXPECT_EQ(model.text(), row.after);
     EXPECT_EQ(model.caretOffset(), row.caret);
@@ -62,9 +68,7 @@ TEST_P(WhatABoxTakes, OfAPasteTheFirstLineAndWholeCharactersUnderTheLimit) {
 TEST_P(WhatABoxTakes, TheSameOfATextHandedOver) {
     const TakenRow& row = GetParam();
     TextModel model(row.mode);
-    model.setMaxLength(row.limit);
-    model.setText(row.before);
-    model.selectOffsets(row.selectFrom, row.selectTo);
+    prepare(model, row);
     const std::u16string before = model.text();
     model.insertMoved(std::u16string(row.incoming), EditKind::Separate);
     EXPECT_EQ(model.text(), row.after);
