@@ -114,6 +114,8 @@ closing_table() {
     local status=$? row name seconds tests result total=0
     if [ -n "$current_step" ]; then
         finish_step "FAILED"
+        # A step cut short, by a signal say, is never a pass, whatever status came with it.
+        [ "$status" -ne 0 ] || status=1
         # Kept, as what a failed step leaves may tell why.
         [ -z "$step_tmpdir" ] || echo "The failed step's TMPDIR is kept: $step_tmpdir"
     fi
@@ -147,6 +149,9 @@ run_steps() {
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     mkdir -p "$counts_folder"
     trap closing_table EXIT
+    # Stopped from outside (a time limit, Ctrl+C): the table still comes, with the signal's status.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     for name in "$@"; do
         number=$((number + 1))
         echo
