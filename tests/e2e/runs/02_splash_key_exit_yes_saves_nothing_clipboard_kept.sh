@@ -74,6 +74,11 @@ run() {
         fail "the clipboard does not hold the tags"
     fi
     pass "Alt+G, Shift+Tab to Copy, Space: clipboard holds the exact tags"
+    # The manager can keep only what it has read, and it notes each text it reads in its history;
+    # an exit before that would lose the tags with any program, so the exit waits for it.
+    poll 10000 grep -aqF 'dog &amp; bone &gt; &quot;cat&quot;' \
+        "$work/helpers/data/parcellite/history" ||
+        fail "parcellite never read the copied tags from the program"
 
     keys alt+e
     box=$(poll 5000 window_with_title "$exit_box_title") ||
